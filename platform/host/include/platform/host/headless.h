@@ -1,0 +1,88 @@
+// The headless host: no window, every presented frame kept for inspection,
+// one virtual clock for GetTickCount and the refresh, scripted input.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <vector>
+
+#include "platform/host/host.h"
+
+namespace platform::host {
+
+struct CapturedFrame {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint16_t> pixels;  // RGB565, top row first, width * height
+  std::uint32_t presented_at_ms = 0;
+  std::uint16_t at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
+};
+
+class HeadlessHost : public Host {
+ public:
+  // The virtual clock. It moves only when a test moves it, or by the refresh
+  // period each time a waiting flip lets a refresh pass (when that is set).
+  void set_time_ms(std::uint32_t now);
+  void advance_ms(std::uint32_t delta);
+  // 0 (the default): a waiting flip's refresh passes at once without moving
+  // the clock. Otherwise the clock steps to the next multiple of the period.
+  void set_refresh_period_ms(std::uint32_t period);
+  // The next n refresh waits report that the frame is not yet shown.
+  void hold_refreshes(int n);
+
+  // Frames: every presented frame is kept (up to the limit; older ones go).
+  const std::deque<CapturedFrame>& frames() const;
+  void clear_frames();
+  void set_frame_limit(std::size_t limit);
+  bool fullscreen() const;
+  int fullscreen_width() const;
+  int fullscreen_height() const;
+  bool cursor_visible() const;
+
+  // Scripted input: queued now, delivered on the next pump.
+  void push_event(const Event& event);
+
+  struct WindowState {
+    WindowId id = 0;
+    WindowSpec spec;
+    bool visible = false;
+    bool minimized = false;
+    bool has_icon = false;
+  };
+  const std::vector<WindowState>& windows() const;  // live windows only
+
+  // Host
+  std::uint32_t now_ms() override;
+  WindowId create_window(const WindowSpec& spec) override;
+  void destroy_window(WindowId window) override;
+  void show_window(WindowId window, bool visible) override;
+  void minimize_window(WindowId window) override;
+  void set_window_icon(WindowId window, const Picture& icon) override;
+  void set_cursor_visible(bool visible) override;
+  void pump_events() override;
+  void wait_events(std::chrono::milliseconds timeout) override;
+  bool enter_fullscreen(WindowId window, int width, int height) override;
+  void leave_fullscreen() override;
+  void present(const FrameView& frame) override;
+  bool wait_for_refresh(std::chrono::microseconds max_wait) override;
+
+ private:
+  std::uint32_t now_ = 0;
+  std::uint32_t refresh_period_ = 0;
+  int held_refreshes_ = 0;
+  bool frame_pending_ = false;
+  std::deque<CapturedFrame> frames_;
+  std::size_t frame_limit_ = 64;
+  bool fullscreen_ = false;
+  int fullscreen_width_ = 0;
+  int fullscreen_height_ = 0;
+  bool cursor_visible_ = true;
+  std::deque<Event> events_;
+  std::vector<WindowState> windows_;
+  WindowId next_window_ = 1;
+};
+
+// Installs a fresh headless host as the process's host and returns it.
+HeadlessHost& install_headless();
+
+}  // namespace platform::host

@@ -1,0 +1,33 @@
+// The driver registry behind QuorvelCreateEx, and the software device's
+// accounting and fault hooks, for tests and hosts.
+#pragma once
+
+#include <quorvel.h>
+
+#include <functional>
+
+namespace platform::quorvel {
+
+// Makes a new IQuorvel7 (one reference) for QuorvelCreateEx.
+using DriverFactory = std::function<HRESULT(IQuorvel7** out)>;
+
+// Installs the driver that QuorvelCreateEx uses from now on; an empty
+// factory brings back the software device.
+void set_driver(DriverFactory factory);
+
+// Live objects of the software device (Quorvel objects, surfaces, clippers)
+// and the references held on them, so tests can prove that all was released.
+struct LiveObjects {
+  int devices = 0;
+  int surfaces = 0;
+  int clippers = 0;
+  long references = 0;
+  int total() const { return devices + surfaces + clippers; }
+};
+LiveObjects live_objects();
+
+// Makes every surface of every software device lose its memory at once, as a
+// driver does when exclusive mode is taken away.
+void lose_all_surfaces();
+
+}  // namespace platform::quorvel
