@@ -1,0 +1,27 @@
+// The reference every figure is compared with: copying one 640 x 480 x 2-byte
+// frame with memcpy, measured in the same run.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr std::size_t kFrameBytes = 640 * 480 * 2;
+
+void BM_Memcpy_Frame(benchmark::State& state) {
+  std::vector<std::uint8_t> from(kFrameBytes, 0x5A);
+  std::vector<std::uint8_t> to(kFrameBytes);
+  for (auto _ : state) {
+    std::memcpy(to.data(), from.data(), kFrameBytes);
+    benchmark::DoNotOptimize(to.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kFrameBytes));
+}
+BENCHMARK(BM_Memcpy_Frame);
+
+}  // namespace
+
+BENCHMARK_MAIN();
