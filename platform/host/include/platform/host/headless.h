@@ -27,10 +27,14 @@ class HeadlessHost : public Host {
   // 0 (the default): a waiting flip's refresh passes at once without moving
   // the clock. Otherwise the clock steps to the next multiple of the period.
   void set_refresh_period_ms(std::uint32_t period);
-  // The next n refresh waits report that the frame is not yet shown.
+  // The next n refresh waits report that the frame is not yet shown (whether
+  // or not a frame is pending).
   void hold_refreshes(int n);
+  // A frame was presented and its refresh has not passed yet.
+  bool frame_pending() const;
 
   // Frames: every presented frame is kept (up to the limit; older ones go).
+  // At the limit a new frame reuses the oldest one's memory: no allocation.
   const std::deque<CapturedFrame>& frames() const;
   void clear_frames();
   void set_frame_limit(std::size_t limit);
@@ -39,8 +43,10 @@ class HeadlessHost : public Host {
   int fullscreen_height() const;
   bool cursor_visible() const;
 
-  // Scripted input: queued now, delivered on the next pump.
+  // Scripted input: queued now, delivered on the next pump. Minimising a
+  // window queues Minimized, showing a minimised one queues Restored.
   void push_event(const Event& event);
+  std::size_t pending_events() const;
 
   struct WindowState {
     WindowId id = 0;
@@ -71,6 +77,7 @@ class HeadlessHost : public Host {
   std::uint32_t refresh_period_ = 0;
   int held_refreshes_ = 0;
   bool frame_pending_ = false;
+  std::uint32_t pending_since_ = 0;
   std::deque<CapturedFrame> frames_;
   std::size_t frame_limit_ = 64;
   bool fullscreen_ = false;

@@ -1,0 +1,72 @@
+// The headless host's screen: fullscreen state and the captured frames.
+// Once the capture has reached its limit, a new frame reuses the pixel
+// memory of the oldest one, so steady presentation allocates nothing.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "platform/host/headless.h"
+
+namespace platform::host {
+
+const std::deque<CapturedFrame>& HeadlessHost::frames() const { return frames_; }
+
+void HeadlessHost::clear_frames() { frames_.clear(); }
+
+void HeadlessHost::set_frame_limit(std::size_t limit) {
+  frame_limit_ = limit;
+  while (frames_.size() > frame_limit_) frames_.pop_front();
+}
+
+bool HeadlessHost::fullscreen() const { return fullscreen_; }
+int HeadlessHost::fullscreen_width() const { return fullscreen_width_; }
+int HeadlessHost::fullscreen_height() const { return fullscreen_height_; }
+
+bool HeadlessHost::enter_fullscreen(WindowId window, int width, int height) {
+  if (width <= 0 || height <= 0) return false;
+  // Window 0 is what a device sees before USER maps its windows to ours.
+  if (window != 0 && std::none_of(windows_.begin(), windows_.end(),
+                                  [window](const WindowState& w) { return w.id == window; }))
+    return false;
+  fullscreen_ = true;
+  fullscreen_width_ = width;
+  fullscreen_height_ = height;
+  return true;
+}
+
+void HeadlessHost::leave_fullscreen() {
+  fullscreen_ = false;
+  fullscreen_width_ = 0;
+  fullscreen_height_ = 0;
+}
+
+void HeadlessHost::present(const FrameView& frame) {
+  frame_pending_ = true;
+  pending_since_ = now_;
+  if (frame_limit_ == 0 || frame.pixels == nullptr || frame.width <= 0 || frame.height <= 0)
+    return;
+  const auto row_bytes = static_cast<std::size_t>(frame.width) * sizeof(std::uint16_t);
+  const std::size_t pitch =
+      static_cast<std::size_t>(frame.pitch_bytes < 0 ? -frame.pitch_bytes : frame.pitch_bytes);
+  if (pitch < row_bytes) return;  // rows would overlap: not a frame
+
+  if (frames_.size() >= frame_limit_) {
+    // Oldest to the back, then overwrite it: a deque pop/push pair would
+    // allocate a block now and then, a rotation never does.
+    std::rotate(frames_.begin(), frames_.begin() + 1, frames_.end());
+  } else {
+    frames_.emplace_back();
+  }
+  CapturedFrame& slot = frames_.back();
+  slot.width = frame.width;
+  slot.height = frame.height;
+  slot.presented_at_ms = now_;
+  slot.pixels.resize(static_cast<std::size_t>(frame.width) * static_cast<std::size_t>(frame.height));
+  const auto* row = reinterpret_cast<const std::uint8_t*>(frame.pixels);
+  for (int y = 0; y < frame.height; ++y, row += frame.pitch_bytes)
+    std::memcpy(slot.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(frame.width),
+                row, row_bytes);
+}
+
+}  // namespace platform::host
