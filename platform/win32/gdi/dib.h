@@ -1,0 +1,32 @@
+// Making DIB sections: from a BITMAPINFO (CreateDIBSection) or from a
+// decoded picture (the image loader).
+#pragma once
+
+#include <windows.h>
+
+#include <array>
+#include <cstdint>
+#include <span>
+
+namespace platform::gdi::detail {
+
+// The largest pixel memory one DIB section may take.
+inline constexpr std::uint64_t kMaxDibBytes = 256ull << 20;
+
+struct DibSpec {
+  std::int32_t width = 0;
+  std::int32_t height = 0;  // negative: top row first in memory
+  std::uint16_t bit_count = 0;
+  std::uint32_t compression = BI_RGB;
+  std::array<std::uint32_t, 3> masks{};  // BI_BITFIELDS: red, green, blue
+  std::span<const RGBQUAD> palette;      // up to 8 bits: the colour table given
+};
+
+// Row bytes of a DIB: whole DWORDs. 0 when it does not fit in 32 bits.
+std::uint32_t dib_stride(std::int32_t width, std::uint16_t bit_count);
+
+// A zero-filled DIB section, or null when the spec is not one GDI makes.
+// `bits` receives the pixel memory when not null.
+HBITMAP make_dib_section(const DibSpec& spec, void** bits);
+
+}  // namespace platform::gdi::detail

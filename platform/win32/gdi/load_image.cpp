@@ -1,0 +1,188 @@
+// LoadImageA: BMP files and bitmap resources into DIB sections.
+#include <windows.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "dib.h"
+#include "file_reader.h"
+#include "objects.h"
+#include "pixel_format.h"
+#include "platform/bmp/decoder.h"
+#include "platform/win32/image_loader.h"
+#include "platform/win32/paths.h"
+#include "stretch.h"
+
+namespace platform::gdi {
+namespace {
+
+std::string& error_text() {
+  static std::string text;
+  return text;
+}
+
+std::nullptr_t refuse(std::string reason) {
+  error_text() = std::move(reason);
+  return nullptr;
+}
+
+std::uint32_t le16(std::span<const std::uint8_t> b, std::size_t at) {
+  return static_cast<std::uint32_t>(b[at]) | (static_cast<std::uint32_t>(b[at + 1]) << 8);
+}
+
+std::uint32_t le32(std::span<const std::uint8_t> b, std::size_t at) {
+  return le16(b, at) | (le16(b, at + 2) << 16);
+}
+
+// Masks equal to the depth's defaults are plain BI_RGB.
+bool default_masks(std::uint16_t bits, const std::array<std::uint32_t, 3>& masks) {
+  if (bits == 16) return masks == std::array<std::uint32_t, 3>{0x7C00, 0x03E0, 0x001F};
+  return masks == std::array<std::uint32_t, 3>{0xFF0000, 0x00FF00, 0x0000FF};
+}
+
+// A decoded picture as a bottom-up DIB section of its own depth.
+HBITMAP bitmap_from_image(const bmp::Image& image) {
+  // DIB sections have no 2-bit depth; each index moves into a nibble.
+  const bool widen = image.bit_count == 2;
+  const std::uint16_t bits = widen ? 4 : image.bit_count;
+  const std::size_t source_row = (static_cast<std::size_t>(image.width) * image.bit_count + 7) / 8;
+  if (image.width <= 0 || image.height <= 0 || image.stride < source_row ||
+      image.pixels.size() / image.stride < static_cast<std::size_t>(image.height)) {
+    return refuse("the decoded picture does not hold its own pixels");
+  }
+
+  std::vector<RGBQUAD> palette;
+  for (const bmp::Rgb& c : image.palette) palette.push_back(RGBQUAD{c.blue, c.green, c.red, 0});
+  detail::DibSpec spec;
+  spec.width = image.width;
+  spec.height = image.height;
+  spec.bit_count = bits;
+  spec.palette = palette;
+  const bool all_zero = image.masks == std::array<std::uint32_t, 3>{};
+  if ((bits == 16 || bits == 32) && !all_zero && !default_masks(bits, image.masks)) {
+    spec.compression = BI_BITFIELDS;
+    spec.masks = image.masks;
+  }
+  HBITMAP bitmap = detail::make_dib_section(spec, nullptr);
+  if (bitmap == nullptr) return refuse("no DIB section can hold this picture");
+
+  const Target& target = detail::find_bitmap(bitmap)->target;
+  const std::size_t dest_row = (static_cast<std::size_t>(image.width) * bits + 7) / 8;
+  for (std::int32_t y = 0; y < image.height; ++y) {
+    const std::uint8_t* from = image.pixels.data() + static_cast<std::size_t>(y) * image.stride;
+    std::uint8_t* to = detail::row_at(target, y);
+    if (!widen) {
+      std::memcpy(to, from, dest_row);
+      continue;
+    }
+    std::memset(to, 0, dest_row);
+    for (std::int32_t x = 0; x < image.width; ++x) {
+      const unsigned index = (from[x / 4] >> (6 - 2 * (x % 4))) & 3u;
+      to[x / 2] = static_cast<std::uint8_t>(to[x / 2] | (index << (x % 2 ? 0 : 4)));
+    }
+  }
+  return bitmap;
+}
+
+// A bitmap resource is a DIB without the file header; put one in front,
+// pointing past the header, masks and colour table.
+Result<std::vector<std::uint8_t>> file_from_packed_dib(std::span<const std::uint8_t> dib) {
+  if (dib.size() < 4) return fail("the bitmap resource is too short for a header");
+  const std::uint32_t header = le32(dib, 0);
+  std::uint64_t table = 0;
+  if (header == sizeof(BITMAPCOREHEADER)) {
+    if (dib.size() < header) return fail("the bitmap resource's header is cut short");
+    const std::uint32_t bits = le16(dib, 10);
+    table = bits <= 8 ? (std::uint64_t{3} << bits) : 0;
+  } else if (header >= sizeof(BITMAPINFOHEADER)) {
+    if (dib.size() < header) return fail("the bitmap resource's header is cut short");
+    const std::uint32_t bits = le16(dib, 14);
+    const std::uint32_t compression = le32(dib, 16);
+    const std::uint32_t used = le32(dib, 32);
+    const std::uint64_t entries = used != 0 ? used : (bits <= 8 ? (std::uint64_t{1} << bits) : 0);
+    table = entries * 4;
+    if (header == sizeof(BITMAPINFOHEADER) && compression == BI_BITFIELDS) table += 12;
+  } else {
+    return fail("the bitmap resource has an unknown header size");
+  }
+  const std::uint64_t offset = 14 + std::uint64_t{header} + table;
+  const std::uint64_t size = 14 + std::uint64_t{dib.size()};
+  if (offset > size || size > 0xFFFFFFFFull) return fail("the bitmap resource's colour table runs past its end");
+
+  std::vector<std::uint8_t> file(static_cast<std::size_t>(size));
+  const auto put32 = [&file](std::size_t at, std::uint64_t v) {
+    for (int i = 0; i < 4; ++i) file[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(v >> (8 * i));
+  };
+  file[0] = 'B';
+  file[1] = 'M';
+  put32(2, size);
+  put32(6, 0);
+  put32(10, offset);
+  std::memcpy(file.data() + 14, dib.data(), dib.size());
+  return file;
+}
+
+std::string describe(LPCSTR name) {
+  if (IS_INTRESOURCE(name)) return "#" + std::to_string(reinterpret_cast<ULONG_PTR>(name));
+  return "\"" + std::string(name) + "\"";
+}
+
+}  // namespace
+
+const std::string& last_load_error() { return error_text(); }
+
+HBITMAP load_bitmap(std::span<const std::uint8_t> file, int width, int height) {
+  error_text().clear();
+  if (width < 0 || height < 0) return refuse("a negative size was asked for");
+  Result<bmp::Image> decoded = bmp::decode(file);
+  if (!decoded) return refuse(decoded.error().reason);
+  const bmp::Image& image = decoded.value();
+  HBITMAP bitmap = bitmap_from_image(image);
+  if (bitmap == nullptr) return nullptr;
+  // 0 keeps the picture's own size on that axis.
+  const std::int32_t want_width = width == 0 ? image.width : width;
+  const std::int32_t want_height = height == 0 ? image.height : height;
+  if (want_width == image.width && want_height == image.height) return bitmap;
+
+  const detail::Bitmap* own = detail::find_bitmap(bitmap);
+  detail::DibSpec spec;
+  spec.width = want_width;
+  spec.height = want_height;
+  spec.bit_count = own->target.bit_count;
+  spec.compression = own->header.biCompression;
+  spec.masks = own->bitfields;
+  spec.palette = std::span<const RGBQUAD>(own->palette);
+  HBITMAP scaled = detail::make_dib_section(spec, nullptr);
+  if (scaled != nullptr) {
+    detail::stretch(detail::find_bitmap(scaled)->target, 0, 0, want_width, want_height, own->target, 0, 0,
+                    image.width, image.height);
+  }
+  detail::remove(bitmap);
+  if (scaled == nullptr) return refuse("no DIB section can hold the picture at the size asked for");
+  return scaled;
+}
+
+}  // namespace platform::gdi
+
+HANDLE WINAPI LoadImageA(HINSTANCE hInst, LPCSTR name, UINT type, int cx, int cy, UINT fuLoad) {
+  using platform::gdi::refuse;
+  platform::gdi::error_text().clear();
+  if (type != IMAGE_BITMAP) return refuse("only bitmaps are loaded");
+  if (name == nullptr) return refuse("no name was given");
+  if (fuLoad & LR_LOADFROMFILE) {
+    if (IS_INTRESOURCE(name)) return refuse("a resource id is not a file name");
+    auto bytes = platform::gdi::detail::read_file(platform::win32::to_host_path(name),
+                                                  platform::gdi::kMaxImageFileBytes);
+    if (!bytes) return refuse(bytes.error().reason);
+    return platform::gdi::load_bitmap(bytes.value(), cx, cy);
+  }
+  HRSRC resource = FindResourceA(hInst, name, RT_BITMAP);
+  if (resource == nullptr) return refuse("no bitmap resource " + platform::gdi::describe(name));
+  const auto* data = static_cast<const std::uint8_t*>(LockResource(LoadResource(hInst, resource)));
+  const DWORD size = SizeofResource(hInst, resource);
+  auto file = platform::gdi::file_from_packed_dib(std::span<const std::uint8_t>(data, data ? size : 0));
+  if (!file) return refuse(file.error().reason);
+  return platform::gdi::load_bitmap(file.value(), cx, cy);
+}

@@ -1,0 +1,84 @@
+// Pixel formats of a Target: reading and writing raw pixel values, turning
+// them into COLORREFs and back, one pixel at a time or a row span at a time.
+// Row kernels switch on the depth once per span, never per pixel.
+#pragma once
+
+#include <windows.h>
+
+#include <array>
+#include <cstdint>
+
+#include "platform/win32/gdi_target.h"
+
+namespace platform::gdi::detail {
+
+// Whether a target can be drawn into: a known depth, rows that fit the
+// stride, a palette for indexed depths, sound masks for 16 and 32 bits.
+bool is_valid(const Target& target);
+
+struct Channel {
+  std::uint32_t mask = 0;
+  int shift = 0;
+  int width = 0;
+};
+
+// The format of a valid target, masks filled in where the target leaves
+// them to the depth's defaults (16 bits: 5-5-5; 24 and 32: 8-8-8).
+struct Layout {
+  int bits = 0;
+  bool indexed = false;
+  Channel red, green, blue;
+  const RGBQUAD* palette = nullptr;
+  std::uint32_t palette_size = 0;  // at most 1 << bits
+};
+Layout layout_of(const Target& target);
+
+// Channels of `mask`: a nonzero run of contiguous bits, or nullopt-like
+// width 0 when it is not one.
+Channel channel_of(std::uint32_t mask);
+
+// Same pixels mean the same colours: equal depth and masks, equal palettes.
+bool same_format(const Layout& a, const Layout& b);
+
+inline std::uint8_t* row_at(const Target& target, std::int32_t y) {
+  return target.top_row + static_cast<std::ptrdiff_t>(y) * target.stride;
+}
+
+std::uint32_t read_raw(const Target& target, std::int32_t x, std::int32_t y);
+void write_raw(const Target& target, std::int32_t x, std::int32_t y, std::uint32_t raw);
+
+COLORREF colour_of(const Layout& layout, std::uint32_t raw);
+// Indexed formats give the nearest palette entry (the first of equals).
+std::uint32_t raw_of(const Layout& layout, COLORREF colour);
+
+// Row kernels. `row` is the first byte of a row; x counts pixels.
+void fetch_span(int bits, const std::uint8_t* row, std::int32_t x, int count, std::uint32_t* raw);
+void fetch_gather(int bits, const std::uint8_t* row, const std::int32_t* xs, int count,
+                  std::uint32_t* raw);
+void store_span(int bits, std::uint8_t* row, std::int32_t x, int count, const std::uint32_t* raw);
+
+// Raw values to colours for many pixels, with the tables built once.
+class Decoder {
+ public:
+  explicit Decoder(const Layout& layout);
+  void decode(const std::uint32_t* raw, int count, COLORREF* colours) const;
+
+ private:
+  Layout layout_;
+  std::array<COLORREF, 256> palette_{};
+  std::array<std::array<std::uint8_t, 256>, 3> expand_{};
+  std::array<int, 3> drop_{};  // channel bits beyond 8 that are dropped first
+};
+
+// Colours to raw values for many pixels, with the tables built once.
+class Encoder {
+ public:
+  explicit Encoder(const Layout& layout);
+  void encode(const COLORREF* colours, int count, std::uint32_t* raw) const;
+
+ private:
+  Layout layout_;
+  std::array<std::array<std::uint32_t, 256>, 3> place_{};  // channel byte -> bits in place
+};
+
+}  // namespace platform::gdi::detail
