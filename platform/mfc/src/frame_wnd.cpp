@@ -1,0 +1,6 @@
+#include <afxwin.h>
+
+BEGIN_MESSAGE_MAP(CFrameWnd, CWnd)
+END_MESSAGE_MAP()
+
+void CFrameWnd::PostNcDestroy() { delete this; }

@@ -1,0 +1,49 @@
+#include "window_map.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/mfc/hooks.h"
+
+namespace platform::mfc {
+namespace {
+
+struct Entry {
+  HWND hWnd;
+  CWnd* pWnd;
+};
+
+std::vector<Entry>& entries() {
+  // Never destroyed: a window object that outlives this file's statics at
+  // exit must still be able to take itself out.
+  static auto* map = new std::vector<Entry>();
+  return *map;
+}
+
+CreateFilter& filter() {
+  static CreateFilter hook;
+  return hook;
+}
+
+}  // namespace
+
+CWnd* find_window_object(HWND hWnd) {
+  for (const Entry& entry : entries())
+    if (entry.hWnd == hWnd) return entry.pWnd;
+  return nullptr;
+}
+
+void add_window_object(HWND hWnd, CWnd* pWnd) { entries().push_back({hWnd, pWnd}); }
+
+void remove_window_object(HWND hWnd) {
+  std::erase_if(entries(), [hWnd](const Entry& entry) { return entry.hWnd == hWnd; });
+}
+
+void set_create_filter(CreateFilter hook) { filter() = std::move(hook); }
+
+bool creation_allowed(const CREATESTRUCTA& cs) {
+  const CreateFilter& hook = filter();
+  return !hook || hook(cs);
+}
+
+}  // namespace platform::mfc
