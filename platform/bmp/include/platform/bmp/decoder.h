@@ -21,6 +21,10 @@ struct Rgb {
 
 // The picture as a DIB section holds it: the file's own depth (RLE streams
 // expanded to plain 8 or 4 bits), its palette and its channel masks.
+// A palette may be shorter than its depth can index; an index past its end
+// means black (PixelReader does so). Masks are contiguous, disjoint and not
+// all zero; a zero mask is a channel that is always 0. For 24 bits the masks
+// are zero and pixels are blue, green, red bytes. Padding bytes are zero.
 struct Image {
   std::int32_t width = 0;
   std::int32_t height = 0;                  // always positive
@@ -43,7 +47,65 @@ struct Header {
 // The largest width or height the decoder accepts.
 inline constexpr std::int32_t kMaxDimension = 16384;
 
+// Reads the file and info headers only and checks them as decode() would;
+// the colour table and pixels are not looked at.
 Result<Header> probe(std::span<const std::uint8_t> file);
+// The whole picture, or the reason it was refused. Never a partial picture.
 Result<Image> decode(std::span<const std::uint8_t> file);
+
+// One channel of a bit-field pixel, widened to 8 bits so that full scale is
+// 255: a value v of n bits becomes (v * 255 + (2^n - 1) / 2) / (2^n - 1).
+struct Channel {
+  std::uint32_t mask = 0;
+  std::uint32_t shift = 0;
+  std::uint32_t bits = 0;  // 0 for an absent channel
+
+  // mask must be contiguous (decode() guarantees it for Image masks).
+  static constexpr Channel from_mask(std::uint32_t mask) {
+    Channel c;
+    c.mask = mask;
+    if (mask == 0) return c;
+    while (((mask >> c.shift) & 1u) == 0) ++c.shift;
+    while (c.shift + c.bits < 32 && ((mask >> (c.shift + c.bits)) & 1u) != 0) ++c.bits;
+    return c;
+  }
+
+  constexpr std::uint8_t scale(std::uint32_t pixel) const {
+    if (bits == 0) return 0;
+    const std::uint64_t full = (std::uint64_t{1} << bits) - 1;
+    const std::uint64_t value = (pixel & mask) >> shift;
+    return static_cast<std::uint8_t>((value * 255 + full / 2) / full);
+  }
+};
+
+// Turns pixels of one Image into Rgb, a row at a time for blits or one pixel
+// for tests. Built once per image (it precomputes the lookups); it keeps a
+// pointer to the image, which must outlive it and not change meanwhile.
+class PixelReader {
+ public:
+  explicit PixelReader(const Image& image);
+
+  // Black outside the picture.
+  Rgb at(std::int32_t x, std::int32_t y) const;
+  // The first min(width, out.size()) pixels of row y (top row 0); nothing
+  // is written for a row outside the picture.
+  void read_row(std::int32_t y, std::span<Rgb> out) const;
+
+ private:
+  // Pixels first .. first + count of a row already known to lie inside.
+  void convert(const std::uint8_t* row, std::size_t first, std::size_t count, Rgb* out) const;
+  Rgb from_masks(std::uint32_t pixel) const;
+
+  const Image* image_;
+  std::array<Rgb, 256> palette_{};  // padded with black past the file's entries
+  std::array<Channel, 3> channels_{};
+  // Widened values for channels of up to 8 bits, indexed by the raw value.
+  std::array<std::array<std::uint8_t, 256>, 3> widened_{};
+  bool use_widened_ = false;
+  std::int32_t readable_rows_ = 0;  // rows that the pixel buffer really holds
+};
+
+// One pixel, for tests and one-off look-ups (builds a PixelReader each time).
+Rgb pixel_rgb(const Image& image, std::int32_t x, std::int32_t y);
 
 }  // namespace platform::bmp
