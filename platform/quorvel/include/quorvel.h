@@ -38,6 +38,8 @@ extern const IID IID_IUnknown;
 extern const IID IID_IQuorvel7;
 extern const IID IID_IQuorvelSurface7;
 extern const IID IID_IQuorvelClipper;
+// The software device, chosen by QuorvelCreateEx whatever driver is installed.
+extern const GUID QVGUID_SOFTWAREDEVICE;
 
 // ---------------------------------------------------------------------------
 // Structures. QVSURFACEDESC2 is 124 bytes on 32-bit Windows; that value is the
@@ -162,6 +164,11 @@ static_assert(sizeof(QVCOLORKEY) == 8 && sizeof(QVPIXELFORMAT) == 32 && sizeof(Q
 #define QVERR_NODC static_cast<HRESULT>(0x887601EBu)
 #define QVERR_OUTOFMEMORY E_OUTOFMEMORY
 #define QVERR_NOTINITIALIZED static_cast<HRESULT>(0x887601F6u)
+#define QVERR_NOCLIPPERATTACHED static_cast<HRESULT>(0x887600CDu)
+#define QVERR_PRIMARYSURFACEALREADYEXISTS static_cast<HRESULT>(0x88760234u)
+#define QVERR_INVALIDDRIVERGUID static_cast<HRESULT>(0x88760232u)
+// An outer object was given: no Quorvel object can be aggregated.
+#define QVERR_NOAGGREGATION static_cast<HRESULT>(0x80040110u)
 
 // ---------------------------------------------------------------------------
 // Interfaces.

@@ -1,0 +1,161 @@
+// A software device on a fresh headless host, helpers that make surfaces and
+// reach their pixels, and a check that every object was released.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <quorvel.h>
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "platform/host/headless.h"
+#include "platform/quorvel/driver.h"
+#include "platform/quorvel/window_bridge.h"
+
+namespace qvtest {
+
+// The window given for exclusive mode. Any non-null handle passes while the
+// device cannot ask USER about windows.
+inline HWND TestWindow() { return reinterpret_cast<HWND>(static_cast<std::uintptr_t>(0x1000)); }
+
+inline QVSURFACEDESC2 OffscreenDesc(DWORD width, DWORD height) {
+  QVSURFACEDESC2 desc{};
+  desc.dwSize = QVSURFACEDESC2_DOCUMENTED_SIZE;
+  desc.dwFlags = QVSD_CAPS | QVSD_WIDTH | QVSD_HEIGHT;
+  desc.qvsCaps.dwCaps = QVSCAPS_OFFSCREENPLAIN;
+  desc.dwWidth = width;
+  desc.dwHeight = height;
+  return desc;
+}
+
+inline QVSURFACEDESC2 PrimaryDesc() {
+  QVSURFACEDESC2 desc{};
+  desc.dwSize = QVSURFACEDESC2_DOCUMENTED_SIZE;
+  desc.dwFlags = QVSD_CAPS | QVSD_BACKBUFFERCOUNT;
+  desc.dwBackBufferCount = 1;
+  desc.qvsCaps.dwCaps =
+      QVSCAPS_PRIMARYSURFACE | QVSCAPS_FLIP | QVSCAPS_COMPLEX | QVSCAPS_3DDEVICE;
+  return desc;
+}
+
+// Pixels of a surface read and written through Lock, as 16- or 32-bit words.
+class Pixels {
+ public:
+  explicit Pixels(IQuorvelSurface7* surface) : m_pSurface(surface) {
+    m_desc.dwSize = QVSURFACEDESC2_DOCUMENTED_SIZE;
+    m_hr = surface->Lock(nullptr, &m_desc, QVLOCK_WAIT, nullptr);
+  }
+  ~Pixels() {
+    if (m_hr == QV_OK) m_pSurface->Unlock(nullptr);
+  }
+  Pixels(const Pixels&) = delete;
+  Pixels& operator=(const Pixels&) = delete;
+
+  bool ok() const { return m_hr == QV_OK; }
+  HRESULT result() const { return m_hr; }
+  const QVSURFACEDESC2& desc() const { return m_desc; }
+  std::uint32_t at(int x, int y) const {
+    std::uint32_t v = 0;
+    std::memcpy(&v, address(x, y), bytes());
+    return v;
+  }
+  void set(int x, int y, std::uint32_t v) { std::memcpy(address(x, y), &v, bytes()); }
+  void fill(std::uint32_t v) {
+    for (DWORD y = 0; y < m_desc.dwHeight; ++y)
+      for (DWORD x = 0; x < m_desc.dwWidth; ++x) set(static_cast<int>(x), static_cast<int>(y), v);
+  }
+  std::vector<std::uint32_t> row(int y) const {
+    std::vector<std::uint32_t> out;
+    for (DWORD x = 0; x < m_desc.dwWidth; ++x) out.push_back(at(static_cast<int>(x), y));
+    return out;
+  }
+
+ private:
+  std::size_t bytes() const { return m_desc.qvpfPixelFormat.dwRGBBitCount / 8; }
+  std::uint8_t* address(int x, int y) const {
+    return static_cast<std::uint8_t*>(m_desc.lpSurface) + static_cast<std::ptrdiff_t>(y) * m_desc.lPitch +
+           static_cast<std::ptrdiff_t>(x) * static_cast<std::ptrdiff_t>(bytes());
+  }
+
+  IQuorvelSurface7* m_pSurface;
+  QVSURFACEDESC2 m_desc{};
+  HRESULT m_hr;
+};
+
+// Fills a surface so that pixel (x, y) holds base + 16y + x.
+inline void FillPattern(IQuorvelSurface7* surface, std::uint32_t base) {
+  Pixels px(surface);
+  ASSERT_TRUE(px.ok());
+  for (DWORD y = 0; y < px.desc().dwHeight; ++y)
+    for (DWORD x = 0; x < px.desc().dwWidth; ++x)
+      px.set(static_cast<int>(x), static_cast<int>(y), base + 16 * y + x);
+}
+
+class DeviceTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    m_host = &platform::host::install_headless();
+    m_atStart = platform::quorvel::live_objects();
+    ASSERT_EQ(QuorvelCreateEx(nullptr, reinterpret_cast<LPVOID*>(&m_pQuorvel), IID_IQuorvel7,
+                              nullptr),
+              QV_OK);
+    ASSERT_NE(m_pQuorvel, nullptr);
+  }
+
+  void TearDown() override {
+    for (IUnknown* object : m_owned) object->Release();
+    if (m_pQuorvel != nullptr) m_pQuorvel->Release();
+    const platform::quorvel::LiveObjects now = platform::quorvel::live_objects();
+    EXPECT_EQ(now.devices, m_atStart.devices);
+    EXPECT_EQ(now.surfaces, m_atStart.surfaces);
+    EXPECT_EQ(now.clippers, m_atStart.clippers);
+    EXPECT_EQ(now.references, m_atStart.references);
+    EXPECT_EQ(now.detached_surfaces, m_atStart.detached_surfaces);
+    EXPECT_EQ(platform::quorvel::surface_memory_in_use(), 0u);
+    platform::quorvel::set_memory_limit(0);
+  }
+
+  // Objects released in TearDown, in the order given.
+  template <class T>
+  T* Own(T* object) {
+    m_owned.push_back(object);
+    return object;
+  }
+
+  IQuorvelSurface7* Offscreen(DWORD width, DWORD height) {
+    QVSURFACEDESC2 desc = OffscreenDesc(width, height);
+    IQuorvelSurface7* surface = nullptr;
+    EXPECT_EQ(m_pQuorvel->CreateSurface(&desc, &surface, nullptr), QV_OK);
+    return surface ? Own(surface) : nullptr;
+  }
+
+  void EnterMode(DWORD width = 640, DWORD height = 480, DWORD bpp = 16) {
+    ASSERT_EQ(m_pQuorvel->SetCooperativeLevel(TestWindow(), QVSCL_EXCLUSIVE | QVSCL_FULLSCREEN),
+              QV_OK);
+    ASSERT_EQ(m_pQuorvel->SetDisplayMode(width, height, bpp, 0, 0), QV_OK);
+  }
+
+  // The flip chain; both pointers hold one reference, released in TearDown
+  // (back buffer first, as the program does).
+  void MakeChain(DWORD width = 640, DWORD height = 480, DWORD bpp = 16) {
+    EnterMode(width, height, bpp);
+    QVSURFACEDESC2 desc = PrimaryDesc();
+    ASSERT_EQ(m_pQuorvel->CreateSurface(&desc, &m_pPrimary, nullptr), QV_OK);
+    QVSCAPS2 caps{QVSCAPS_BACKBUFFER, 0, 0, 0};
+    ASSERT_EQ(m_pPrimary->GetAttachedSurface(&caps, &m_pBack), QV_OK);
+    Own(m_pBack);
+    Own(m_pPrimary);
+  }
+
+  platform::host::HeadlessHost* m_host = nullptr;
+  IQuorvel7* m_pQuorvel = nullptr;
+  IQuorvelSurface7* m_pPrimary = nullptr;
+  IQuorvelSurface7* m_pBack = nullptr;
+
+ private:
+  platform::quorvel::LiveObjects m_atStart;
+  std::vector<IUnknown*> m_owned;
+};
+
+}  // namespace qvtest

@@ -1,0 +1,122 @@
+// The fast keyed row kernels against their plain reference, bit for bit, on
+// random rows: every width from 0 to 33, odd offsets, rows that are all key,
+// rows with no key, and overlapping rows in both directions.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <random>
+#include <vector>
+
+#include "platform/quorvel/row_kernels.h"
+
+namespace {
+
+using platform::quorvel::keyed_row_kernel;
+using platform::quorvel::keyed_row_reference;
+using platform::quorvel::PixelFormat;
+
+struct KeyCase {
+  const char* what;
+  std::uint32_t low, high;
+  std::uint32_t base;
+  std::uint32_t pixel_range;  // pixels drawn from [base, base + pixel_range)
+};
+
+struct FormatCase {
+  PixelFormat format;
+  std::size_t bytes;
+};
+
+class KernelTest : public ::testing::TestWithParam<FormatCase> {};
+
+TEST_P(KernelTest, FastMatchesReference) {
+  const FormatCase f = GetParam();
+  const KeyCase keys[] = {
+      {"some key", 3, 5, 0, 8},
+      {"all key", 0, 0xFFFFFFFFu, 0, 0x10000},
+      {"no key in range", 0x1000000u, 0x1000000u, 0, 0x10000},
+      {"single value", 7, 7, 0, 16},
+      {"key range past the 16-bit colours", 0xFFF0, 0xFFFFFFFEu, 0xFFE8, 0x18},
+      {"key range past the 24-bit colours", 0xFFFFF0, 0xFFFFFFFEu, 0xFFFFE8, 0x18},
+      {"unused byte ignored", 0, 0, 0, 4},  // 32-bit: high bytes set below
+  };
+  std::mt19937 rng(1234);
+  constexpr std::size_t kMaxWidth = 33;
+  constexpr std::size_t kSlack = 8;  // odd offsets on either side
+  for (const KeyCase& key : keys) {
+    for (std::size_t width = 0; width <= kMaxWidth; ++width) {
+      for (std::size_t offset : {std::size_t{0}, std::size_t{1}, std::size_t{3}}) {
+        std::vector<std::uint8_t> src((kMaxWidth + kSlack) * f.bytes);
+        std::vector<std::uint8_t> dst_fast(src.size());
+        for (std::size_t i = 0; i < src.size() / f.bytes; ++i) {
+          std::uint32_t v = key.base + static_cast<std::uint32_t>(rng() % key.pixel_range);
+          if (f.bytes == 4) v |= static_cast<std::uint32_t>(rng() & 0xFF) << 24;
+          std::memcpy(src.data() + i * f.bytes, &v, f.bytes);
+          const std::uint32_t d = static_cast<std::uint32_t>(rng());
+          std::memcpy(dst_fast.data() + i * f.bytes, &d, f.bytes);
+        }
+        std::vector<std::uint8_t> dst_ref = dst_fast;
+        keyed_row_kernel(f.format)(dst_fast.data() + offset * f.bytes, src.data() + 2 * f.bytes,
+                                   width, key.low, key.high);
+        keyed_row_reference(f.format)(dst_ref.data() + offset * f.bytes, src.data() + 2 * f.bytes,
+                                      width, key.low, key.high);
+        ASSERT_EQ(dst_fast, dst_ref) << key.what << " width " << width << " offset " << offset;
+      }
+    }
+  }
+}
+
+// Both kernels within one buffer: the destination a few pixels before or
+// after the source, as BltFast does for a same-row move.
+TEST_P(KernelTest, OverlapMatchesACopiedAsideSource) {
+  const FormatCase f = GetParam();
+  std::mt19937 rng(99);
+  for (int shift : {-17, -9, -3, -1, 1, 2, 8, 16, 21}) {
+    for (std::size_t width : {std::size_t{5}, std::size_t{16}, std::size_t{33}, std::size_t{64}}) {
+      std::vector<std::uint8_t> row((width + 48) * f.bytes);
+      for (auto& b : row) b = static_cast<std::uint8_t>(rng() % 4);  // plenty of key (0)
+      const std::size_t src_at = 24;
+      const std::size_t dst_at = static_cast<std::size_t>(static_cast<int>(src_at) + shift);
+      const std::vector<std::uint8_t> original = row;
+
+      // The model: source copied aside, then the reference kernel.
+      std::vector<std::uint8_t> model = original;
+      const std::vector<std::uint8_t> aside(original.begin() + static_cast<std::ptrdiff_t>(src_at * f.bytes),
+                                            original.begin() + static_cast<std::ptrdiff_t>((src_at + width) * f.bytes));
+      keyed_row_reference(f.format)(model.data() + dst_at * f.bytes, aside.data(), width, 0, 0);
+
+      for (auto kernel : {keyed_row_kernel(f.format), keyed_row_reference(f.format)}) {
+        row = original;
+        kernel(row.data() + dst_at * f.bytes, row.data() + src_at * f.bytes, width, 0, 0);
+        ASSERT_EQ(row, model) << "shift " << shift << " width " << width
+                              << (kernel == keyed_row_kernel(f.format) ? " fast" : " reference");
+      }
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, KernelTest,
+                         ::testing::Values(FormatCase{PixelFormat::Rgb565, 2},
+                                           FormatCase{PixelFormat::Xrgb8888, 4}));
+
+// The rule itself, on one row: the reference is what the fast one is held to,
+// so it must be right on its own.
+TEST(ReferenceKernel, KeepsDestinationWhereSourceIsKey) {
+  const std::uint16_t src[6] = {0, 4, 5, 6, 7, 0xFFFF};
+  std::uint16_t dst[6] = {9, 9, 9, 9, 9, 9};
+  keyed_row_reference(PixelFormat::Rgb565)(reinterpret_cast<std::uint8_t*>(dst),
+                                           reinterpret_cast<const std::uint8_t*>(src), 6, 5, 6);
+  const std::uint16_t want[6] = {0, 4, 9, 9, 7, 0xFFFF};
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(dst[i], want[i]) << i;
+
+  const std::uint32_t src32[3] = {0xFF000000u, 0x00000001u, 0x7F000000u};
+  std::uint32_t dst32[3] = {5, 5, 5};
+  keyed_row_reference(PixelFormat::Xrgb8888)(reinterpret_cast<std::uint8_t*>(dst32),
+                                             reinterpret_cast<const std::uint8_t*>(src32), 3, 0, 0);
+  EXPECT_EQ(dst32[0], 5u);
+  EXPECT_EQ(dst32[1], 1u);
+  EXPECT_EQ(dst32[2], 5u);
+}
+
+}  // namespace
