@@ -332,6 +332,12 @@ typedef struct tagPAINTSTRUCT {
 #define WS_EX_TOPMOST 0x00000008u
 #define CW_USEDEFAULT static_cast<int>(0x80000000u)
 
+// System colours; a class brush may name one as (HBRUSH)(COLOR_x + 1).
+#define COLOR_BACKGROUND 1
+#define COLOR_WINDOW 5
+#define COLOR_WINDOWTEXT 8
+#define COLOR_BTNFACE 15
+
 #define SW_HIDE 0
 #define SW_SHOWNORMAL 1
 #define SW_NORMAL 1
