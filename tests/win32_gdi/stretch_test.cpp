@@ -164,6 +164,39 @@ TEST_F(StretchConversions, StockBitmapOfANewMemoryDcIsBlack) {
   for (int i = 0; i < 4; ++i) EXPECT_EQ(surface.word(i % 2, i / 2), 0x0000);
 }
 
+struct ByteSourceCase {
+  const char* name;
+  std::uint16_t bits;
+  std::array<std::uint32_t, 3> masks;
+  std::vector<std::uint8_t> row;  // three destination pixels, the first untouched
+};
+
+TEST_F(StretchConversions, ByteChannelSourcesIntoEveryMaskedFormat) {
+  const ByteSourceCase destinations[] = {
+      {"5-6-5", 16, gdi_test::kRgb565, {0, 0, 0x00, 0xFC, 0x3F, 0x08}},
+      {"5-5-5", 16, {0x7C00, 0x03E0, 0x001F}, {0, 0, 0x00, 0x7E, 0x1F, 0x04}},
+      {"4-4-4", 16, {0x0F00, 0x00F0, 0x000F}, {0, 0, 0x80, 0x0F, 0x0F, 0x00}},
+      {"X-8-8-8", 32, gdi_test::kXrgb8888, {0, 0, 0, 0, 0x07, 0x80, 0xFF, 0x00, 0xF8, 0x04, 0x08, 0x00}},
+      {"10-10-10", 32, {0x3FF00000, 0x000FFC00, 0x000003FF},
+       {0, 0, 0, 0, 0x1C, 0x08, 0xF8, 0x3F, 0xE3, 0x43, 0x00, 0x02}},
+      {"24 bits", 24, {}, {0, 0, 0, 0x07, 0x80, 0xFF, 0xF8, 0x04, 0x08}},
+  };
+  const COLORREF colours[3] = {RGB(1, 1, 1), RGB(255, 128, 7), RGB(8, 4, 248)};
+  for (std::uint16_t source_bits : {std::uint16_t{24}, std::uint16_t{32}}) {
+    Dib from(3, 1, make_format(source_bits));
+    MemoryDc source(from.get());
+    for (int i = 0; i < 3; ++i) SetPixel(source.get(), i, 0, colours[i]);
+    for (const ByteSourceCase& c : destinations) {
+      if (c.bits == source_bits && c.masks == gdi_test::kXrgb8888) continue;  // same format: a plain copy
+      SCOPED_TRACE(testing::Message() << source_bits << " bits into " << c.name);
+      Surface to(3, 1, c.bits, c.masks);
+      TargetDc dest(to.target);
+      ASSERT_EQ(BitBlt(dest.get(), 1, 0, 2, 1, source.get(), 1, 0, SRCCOPY), TRUE);
+      EXPECT_EQ(std::vector<std::uint8_t>(to.row(0), to.row(0) + c.row.size()), c.row);
+    }
+  }
+}
+
 // ---------------------------------------------------------------------------
 // Geometry: which source pixel each destination pixel takes.
 
@@ -267,6 +300,15 @@ TEST_F(StretchGeometry, OverlappingSourceAndDestinationReadTheOldPixels) {
   EXPECT_EQ(surface.word(1, 0), 1);
   EXPECT_EQ(surface.word(2, 0), 2);
   EXPECT_EQ(surface.word(3, 0), 3);
+  // Rows moved down onto themselves: each row must come from the old picture.
+  Surface column(1, 4, 16, gdi_test::kRgb565);
+  for (int y = 0; y < 4; ++y) std::memcpy(column.row(y), &words[y], 2);
+  TargetDc column_dc(column.target);
+  ASSERT_EQ(BitBlt(column_dc.get(), 0, 1, 1, 3, column_dc.get(), 0, 0, SRCCOPY), TRUE);
+  EXPECT_EQ(column.word(0, 0), 1);
+  EXPECT_EQ(column.word(0, 1), 1);
+  EXPECT_EQ(column.word(0, 2), 2);
+  EXPECT_EQ(column.word(0, 3), 3);
   // Two DCs over the same memory, stretched.
   TargetDc other(surface.target);
   ASSERT_EQ(StretchBlt(other.get(), 0, 0, 4, 1, dc.get(), 0, 0, 2, 1, SRCCOPY), TRUE);

@@ -41,7 +41,7 @@ std::uint32_t dib_stride(std::int32_t width, std::uint16_t bit_count) {
   return stride > 0xFFFFFFFFull ? 0 : static_cast<std::uint32_t>(stride);
 }
 
-HBITMAP make_dib_section(const DibSpec& spec, void** bits) {
+HBITMAP make_dib_section(const DibSpec& spec, void** bits, std::vector<std::uint8_t>* memory) {
   if (bits != nullptr) *bits = nullptr;
   if (!depth_allowed(spec.bit_count, spec.compression)) return nullptr;
   // The most negative height has no positive counterpart.
@@ -62,7 +62,11 @@ HBITMAP make_dib_section(const DibSpec& spec, void** bits) {
 
   Bitmap bitmap;
   try {
-    bitmap.bits.assign(static_cast<std::size_t>(bytes), 0);
+    if (memory != nullptr && memory->size() == bytes) {
+      bitmap.bits = std::move(*memory);
+    } else {
+      bitmap.bits.assign(static_cast<std::size_t>(bytes), 0);
+    }
     if (spec.bit_count <= 8) {
       // Entries past the ones given are black, as an all-zero table is.
       bitmap.palette.assign(std::size_t{1} << spec.bit_count, RGBQUAD{0, 0, 0, 0});
@@ -77,16 +81,16 @@ HBITMAP make_dib_section(const DibSpec& spec, void** bits) {
     return nullptr;
   }
 
-  std::uint8_t* memory = bitmap.bits.data();
+  std::uint8_t* pixels = bitmap.bits.data();
   Target& target = bitmap.target;
   target.width = spec.width;
   target.height = rows;
   target.bit_count = spec.bit_count;
   if (spec.height < 0) {
-    target.top_row = memory;
+    target.top_row = pixels;
     target.stride = static_cast<std::ptrdiff_t>(stride);
   } else {
-    target.top_row = memory + static_cast<std::size_t>(stride) * static_cast<std::size_t>(rows - 1);
+    target.top_row = pixels + static_cast<std::size_t>(stride) * static_cast<std::size_t>(rows - 1);
     target.stride = -static_cast<std::ptrdiff_t>(stride);
   }
   if (spec.bit_count == 16 || spec.bit_count == 32) {

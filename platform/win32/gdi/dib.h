@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <vector>
 
 namespace platform::gdi::detail {
 
@@ -26,7 +27,9 @@ struct DibSpec {
 std::uint32_t dib_stride(std::int32_t width, std::uint16_t bit_count);
 
 // A zero-filled DIB section, or null when the spec is not one GDI makes.
-// `bits` receives the pixel memory when not null.
-HBITMAP make_dib_section(const DibSpec& spec, void** bits);
+// `bits` receives the pixel memory when not null. `memory`, when it holds
+// exactly the section's bytes in the section's own row order, becomes its
+// pixels instead, so a picture already in memory is not copied.
+HBITMAP make_dib_section(const DibSpec& spec, void** bits, std::vector<std::uint8_t>* memory = nullptr);
 
 }  // namespace platform::gdi::detail

@@ -2,6 +2,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -42,8 +43,9 @@ bool default_masks(std::uint16_t bits, const std::array<std::uint32_t, 3>& masks
   return masks == std::array<std::uint32_t, 3>{0xFF0000, 0x00FF00, 0x0000FF};
 }
 
-// A decoded picture as a bottom-up DIB section of its own depth.
-HBITMAP bitmap_from_image(const bmp::Image& image) {
+// A decoded picture as a bottom-up DIB section of its own depth. Its pixel
+// memory is taken over when the rows already have the section's layout.
+HBITMAP bitmap_from_image(bmp::Image& image) {
   // DIB sections have no 2-bit depth; each index moves into a nibble.
   const bool widen = image.bit_count == 2;
   const std::uint16_t bits = widen ? 4 : image.bit_count;
@@ -65,11 +67,31 @@ HBITMAP bitmap_from_image(const bmp::Image& image) {
     spec.compression = BI_BITFIELDS;
     spec.masks = image.masks;
   }
+  const std::size_t dest_row = (static_cast<std::size_t>(image.width) * bits + 7) / 8;
+  const std::size_t stride = detail::dib_stride(image.width, bits);
+  const std::size_t rows = static_cast<std::size_t>(image.height);
+  if (!widen && image.stride == stride) {
+    // Top row first becomes bottom row first, in place.
+    image.pixels.resize(stride * rows);
+    std::array<std::uint8_t, 4096> spare;
+    for (std::size_t top = 0, bottom = rows - 1; top < bottom; ++top, --bottom) {
+      std::uint8_t* a = image.pixels.data() + top * stride;
+      std::uint8_t* b = image.pixels.data() + bottom * stride;
+      for (std::size_t done = 0; done < stride; done += spare.size()) {
+        const std::size_t n = std::min(spare.size(), stride - done);
+        std::memcpy(spare.data(), a + done, n);
+        std::memcpy(a + done, b + done, n);
+        std::memcpy(b + done, spare.data(), n);
+      }
+    }
+    HBITMAP adopted = detail::make_dib_section(spec, nullptr, &image.pixels);
+    return adopted != nullptr ? adopted : refuse("no DIB section can hold this picture");
+  }
+
   HBITMAP bitmap = detail::make_dib_section(spec, nullptr);
   if (bitmap == nullptr) return refuse("no DIB section can hold this picture");
 
   const Target& target = detail::find_bitmap(bitmap)->target;
-  const std::size_t dest_row = (static_cast<std::size_t>(image.width) * bits + 7) / 8;
   for (std::int32_t y = 0; y < image.height; ++y) {
     const std::uint8_t* from = image.pixels.data() + static_cast<std::size_t>(y) * image.stride;
     std::uint8_t* to = detail::row_at(target, y);
@@ -138,7 +160,7 @@ HBITMAP load_bitmap(std::span<const std::uint8_t> file, int width, int height) {
   if (width < 0 || height < 0) return refuse("a negative size was asked for");
   Result<bmp::Image> decoded = bmp::decode(file);
   if (!decoded) return refuse(decoded.error().reason);
-  const bmp::Image& image = decoded.value();
+  bmp::Image& image = decoded.value();
   HBITMAP bitmap = bitmap_from_image(image);
   if (bitmap == nullptr) return nullptr;
   // 0 keeps the picture's own size on that axis.

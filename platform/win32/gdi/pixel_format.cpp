@@ -1,5 +1,6 @@
 #include "pixel_format.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -160,6 +161,11 @@ bool same_format(const Layout& a, const Layout& b) {
   return true;
 }
 
+bool has_byte_channels(const Layout& layout) {
+  return (layout.bits == 24 || layout.bits == 32) && layout.red.mask == 0xFF0000 &&
+         layout.green.mask == 0x00FF00 && layout.blue.mask == 0x0000FF;
+}
+
 std::uint32_t read_raw(const Target& target, std::int32_t x, std::int32_t y) {
   std::uint32_t raw = 0;
   fetch_span(target.bit_count, row_at(target, y), x, 1, &raw);
@@ -274,14 +280,19 @@ void Decoder::decode(const std::uint32_t* raw, int count, COLORREF* colours) con
     for (int i = 0; i < count; ++i) colours[i] = palette_[raw[i] & 0xFF];
     return;
   }
-  const Channel r = layout_.red;
-  const Channel g = layout_.green;
-  const Channel b = layout_.blue;
+  // Locals, so that the stores cannot make the compiler reload them.
+  const std::uint32_t rm = layout_.red.mask, gm = layout_.green.mask, bm = layout_.blue.mask;
+  const int rs = layout_.red.shift + drop_[0];
+  const int gs = layout_.green.shift + drop_[1];
+  const int bs = layout_.blue.shift + drop_[2];
+  const std::uint8_t* re = expand_[0].data();
+  const std::uint8_t* ge = expand_[1].data();
+  const std::uint8_t* be = expand_[2].data();
   for (int i = 0; i < count; ++i) {
     const std::uint32_t v = raw[i];
-    const std::uint32_t red = expand_[0][((v & r.mask) >> r.shift) >> drop_[0]];
-    const std::uint32_t green = expand_[1][((v & g.mask) >> g.shift) >> drop_[1]];
-    const std::uint32_t blue = expand_[2][((v & b.mask) >> b.shift) >> drop_[2]];
+    const std::uint32_t red = re[(v & rm) >> rs];
+    const std::uint32_t green = ge[(v & gm) >> gs];
+    const std::uint32_t blue = be[(v & bm) >> bs];
     colours[i] = red | (green << 8) | (blue << 16);
   }
 }
@@ -310,9 +321,72 @@ void Encoder::encode(const COLORREF* colours, int count, std::uint32_t* raw) con
     }
     return;
   }
+  const std::uint32_t* pr = place_[0].data();
+  const std::uint32_t* pg = place_[1].data();
+  const std::uint32_t* pb = place_[2].data();
   for (int i = 0; i < count; ++i) {
     const COLORREF c = colours[i];
-    raw[i] = place_[0][c & 0xFF] | place_[1][(c >> 8) & 0xFF] | place_[2][(c >> 16) & 0xFF];
+    raw[i] = pr[c & 0xFF] | pg[(c >> 8) & 0xFF] | pb[(c >> 16) & 0xFF];
+  }
+}
+
+namespace {
+
+// One 8-bit channel moved into place: its kept top bits masked, then one
+// shift, all on full registers.
+template <int kDrop, int kShift>
+constexpr std::uint32_t place_channel(std::uint32_t value) {
+  constexpr std::uint32_t kKept = (0xFFu >> kDrop) << kDrop;
+  if constexpr (kShift >= kDrop) {
+    return (value & kKept) << (kShift - kDrop);
+  } else {
+    return (value & kKept) >> (kDrop - kShift);
+  }
+}
+
+// Byte channels into one fixed masked format, shifts known at compile time.
+template <int kRedDrop, int kRedShift, int kGreenDrop, int kGreenShift, int kBlueDrop, int kBlueShift,
+          class Word>
+void encode_fixed(const std::uint8_t* source, int step, int count, std::uint8_t* destination) {
+  for (int i = 0; i < count; ++i, source += step) {
+    const std::uint32_t blue = source[0];
+    const std::uint32_t green = source[1];
+    const std::uint32_t red = source[2];
+    const auto v = static_cast<Word>(place_channel<kRedDrop, kRedShift>(red) |
+                                     place_channel<kGreenDrop, kGreenShift>(green) |
+                                     place_channel<kBlueDrop, kBlueShift>(blue));
+    std::memcpy(destination + sizeof(Word) * static_cast<std::size_t>(i), &v, sizeof(Word));
+  }
+}
+
+bool masks_are(const Layout& l, std::uint32_t r, std::uint32_t g, std::uint32_t b) {
+  return l.red.mask == r && l.green.mask == g && l.blue.mask == b;
+}
+
+}  // namespace
+
+void Encoder::encode_bytes(const std::uint8_t* source, int step, int count,
+                           std::uint8_t* destination) const {
+  const int bits = layout_.bits;
+  // The display device's own formats.
+  if (bits == 16 && masks_are(layout_, 0xF800, 0x07E0, 0x001F)) {
+    return encode_fixed<3, 11, 2, 5, 3, 0, std::uint16_t>(source, step, count, destination);
+  }
+  if (bits == 16 && masks_are(layout_, 0x7C00, 0x03E0, 0x001F)) {
+    return encode_fixed<3, 10, 3, 5, 3, 0, std::uint16_t>(source, step, count, destination);
+  }
+  if (bits == 32 && masks_are(layout_, 0xFF0000, 0x00FF00, 0x0000FF)) {
+    return encode_fixed<0, 16, 0, 8, 0, 0, std::uint32_t>(source, step, count, destination);
+  }
+  const std::uint32_t* pr = place_[0].data();
+  const std::uint32_t* pg = place_[1].data();
+  const std::uint32_t* pb = place_[2].data();
+  const int bytes = bits / 8;
+  for (int i = 0; i < count; ++i, source += step, destination += bytes) {
+    const std::uint32_t v = pb[source[0]] | pg[source[1]] | pr[source[2]];
+    std::uint8_t out[4];
+    std::memcpy(out, &v, 4);
+    std::memcpy(destination, out, static_cast<std::size_t>(bytes));
   }
 }
 

@@ -40,6 +40,9 @@ Channel channel_of(std::uint32_t mask);
 // Same pixels mean the same colours: equal depth and masks, equal palettes.
 bool same_format(const Layout& a, const Layout& b);
 
+// 24 bits, or 32 bits with red, green and blue in bytes 2, 1 and 0.
+bool has_byte_channels(const Layout& layout);
+
 inline std::uint8_t* row_at(const Target& target, std::int32_t y) {
   return target.top_row + static_cast<std::ptrdiff_t>(y) * target.stride;
 }
@@ -75,6 +78,11 @@ class Encoder {
  public:
   explicit Encoder(const Layout& layout);
   void encode(const COLORREF* colours, int count, std::uint32_t* raw) const;
+  // Straight from source pixels of `step` bytes that hold blue, green and
+  // red in their first three bytes (24 bits, 8-8-8 in 32) into `count`
+  // pixels of a row starting at `destination`, skipping the COLORREF step.
+  // Masked formats only.
+  void encode_bytes(const std::uint8_t* source, int step, int count, std::uint8_t* destination) const;
 
  private:
   Layout layout_;

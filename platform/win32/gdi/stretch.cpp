@@ -100,8 +100,17 @@ bool overlap(const Target& a, const Target& b) {
 class Converter {
  public:
   Converter(const Layout& source, const Layout& destination)
-      : same_(same_format(source, destination)), decoder_(source), encoder_(destination) {}
+      : same_(same_format(source, destination)),
+        bytes_(!same_ && has_byte_channels(source) && !destination.indexed),
+        step_(source.bits / 8),
+        decoder_(source),
+        encoder_(destination) {}
   bool same() const { return same_; }
+  // Byte-channel sources into masked formats skip the raw source values.
+  bool from_bytes() const { return bytes_; }
+  void convert_bytes(const std::uint8_t* row, std::int64_t x, int count, std::uint8_t* destination) const {
+    encoder_.encode_bytes(row + x * step_, step_, count, destination);
+  }
   void convert(std::uint32_t* raw, int count) const {
     if (same_) return;
     std::array<COLORREF, kChunk> colours;
@@ -111,6 +120,8 @@ class Converter {
 
  private:
   bool same_;
+  bool bytes_;
+  int step_;
   Decoder decoder_;
   Encoder encoder_;
 };
@@ -136,6 +147,10 @@ void copy_rows(const Target& dst, const Target& src, const Axis& ax, const Axis&
     }
     for (std::int64_t x = x0; x < x1; x += kChunk) {
       const int count = static_cast<int>(std::min<std::int64_t>(kChunk, x1 - x));
+      if (ax.identity() && converter.from_bytes()) {
+        converter.convert_bytes(src_row, x + ax.offset(), count, dst_row + x * (dst_bits / 8));
+        continue;
+      }
       if (ax.identity()) {
         fetch_span(src_bits, src_row, static_cast<std::int32_t>(x + ax.offset()), count, raw.data());
       } else {
