@@ -95,6 +95,13 @@ void keyed_fast(std::uint8_t* dst, const std::uint8_t* src, std::size_t n, std::
     std::memcpy(dst + i * sizeof(T), &o0, sizeof(Vec));
     std::memcpy(dst + (i + kLanes) * sizeof(T), &o1, sizeof(Vec));
   };
+  auto single = [&](std::size_t i) {
+    Vec s0, d0;
+    std::memcpy(&s0, src + i * sizeof(T), sizeof(Vec));
+    std::memcpy(&d0, dst + i * sizeof(T), sizeof(Vec));
+    const Vec o0 = select(s0, d0);
+    std::memcpy(dst + i * sizeof(T), &o0, sizeof(Vec));
+  };
   auto one = [&](std::size_t i) {
     const T s = load<T>(src, i);
     const T d = load<T>(dst, i);
@@ -102,7 +109,17 @@ void keyed_fast(std::uint8_t* dst, const std::uint8_t* src, std::size_t n, std::
     store<T>(dst, i, is_key ? d : s);
   };
 
-  if (forward(dst, src)) {
+  const auto d_at = reinterpret_cast<std::uintptr_t>(dst);
+  const auto s_at = reinterpret_cast<std::uintptr_t>(src);
+  const std::size_t bytes = n * sizeof(T);
+  if (n >= kLanes && (d_at + bytes <= s_at || s_at + bytes <= d_at)) {
+    // Separate rows: the last vector may step back over pixels already
+    // done, since selecting twice gives what selecting once gave.
+    std::size_t i = 0;
+    for (; i + kStep <= n; i += kStep) round(i);
+    for (; i + kLanes <= n; i += kLanes) single(i);
+    if (i < n) single(n - kLanes);
+  } else if (forward(dst, src)) {
     std::size_t i = 0;
     for (; i + kStep <= n; i += kStep) round(i);
     for (; i < n; ++i) one(i);
