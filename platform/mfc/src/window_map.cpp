@@ -33,7 +33,16 @@ CWnd* find_window_object(HWND hWnd) {
   return nullptr;
 }
 
-void add_window_object(HWND hWnd, CWnd* pWnd) { entries().push_back({hWnd, pWnd}); }
+void add_window_object(HWND hWnd, CWnd* pWnd) {
+  // A handle seen again names a new window: whatever held it before is gone.
+  for (Entry& entry : entries()) {
+    if (entry.hWnd == hWnd) {
+      entry.pWnd = pWnd;
+      return;
+    }
+  }
+  entries().push_back({hWnd, pWnd});
+}
 
 void remove_window_object(HWND hWnd) {
   std::erase_if(entries(), [hWnd](const Entry& entry) { return entry.hWnd == hWnd; });

@@ -1,0 +1,32 @@
+// A program on the class library's entry alone, for the entry test: what it
+// does is chosen by QV_PROBE ("run:N" runs and exits with N, "init-fails"
+// refuses to start). It exits with 97 when WinMain's arguments were not the
+// ones the process start-up promises.
+#include <afxwin.h>
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+class CEntryProbeApp : public CWinApp {
+ public:
+  BOOL InitInstance() override {
+    const char* pszMode = std::getenv("QV_PROBE");
+    if (pszMode == nullptr || std::strcmp(pszMode, "init-fails") == 0) return FALSE;
+    m_nCode = std::strncmp(pszMode, "run:", 4) == 0 ? std::atoi(pszMode + 4) : 96;
+    const bool bArgsAsPromised = m_hInstance == ::GetModuleHandleA(NULL) && m_hInstance != NULL &&
+                                 m_lpCmdLine != NULL && m_lpCmdLine[0] == '\0' &&
+                                 m_nCmdShow == SW_SHOWDEFAULT;
+    if (!bArgsAsPromised) m_nCode = 97;
+    return TRUE;
+  }
+  int Run() override { return m_nCode; }
+
+ private:
+  int m_nCode = 0;
+};
+
+CEntryProbeApp theProbe;
+
+}  // namespace
