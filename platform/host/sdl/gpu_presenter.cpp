@@ -1,0 +1,92 @@
+// Frames through a GPU renderer. Does not scale on the CPU: the RGB565 texture
+// is the mode's size and the GPU stretches it, nearest-neighbour.
+#include <climits>
+
+#include "letterbox.h"
+#include "presenter.h"
+
+namespace platform::host::sdl {
+namespace {
+
+class GpuPresenter final : public Presenter {
+ public:
+  GpuPresenter(SdlPtr<SDL_Renderer> renderer, bool vsync_claimed, Clock::duration refresh)
+      : renderer_(std::move(renderer)), vsync_(vsync_claimed, refresh) {}
+
+  Path path() const override { return Path::GpuScaled; }
+  bool vsync_trusted() const override { return vsync_.trusted(); }
+
+  bool set_mode(int width, int height) override {
+    if (width <= 0 || height <= 0) return false;
+    has_frame_ = false;
+    if (texture_ && width_ == width && height_ == height) return true;
+    texture_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_RGB565,
+                                     SDL_TEXTUREACCESS_STREAMING, width, height));
+    if (!texture_) {
+      width_ = height_ = 0;
+      return false;
+    }
+    SDL_SetTextureBlendMode(texture_.get(), SDL_BLENDMODE_NONE);
+    SDL_SetTextureScaleMode(texture_.get(), SDL_ScaleModeNearest);
+    width_ = width;
+    height_ = height;
+    return true;
+  }
+
+  bool present(const FrameView& frame, Clock::time_point& returned) override {
+    if (!readable(frame)) return false;
+    if ((frame.width != width_ || frame.height != height_) && !set_mode(frame.width, frame.height))
+      return false;
+    if (SDL_UpdateTexture(texture_.get(), nullptr, frame.pixels, static_cast<int>(frame.pitch_bytes)) != 0)
+      return false;
+    has_frame_ = true;
+    draw();
+    returned = Clock::now();
+    vsync_.present_returned(returned);
+    return true;
+  }
+
+  void redraw() override {
+    if (has_frame_) draw();
+  }
+
+  void show_black() override {
+    has_frame_ = false;
+    SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
+    SDL_RenderClear(renderer_.get());
+    SDL_RenderPresent(renderer_.get());
+  }
+
+ private:
+  void draw() {
+    SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
+    SDL_RenderClear(renderer_.get());
+    int out_w = 0;
+    int out_h = 0;
+    if (SDL_GetRendererOutputSize(renderer_.get(), &out_w, &out_h) == 0) {
+      const Rect shown = letterbox(out_w, out_h, width_, height_);
+      const SDL_Rect target{shown.x, shown.y, shown.width, shown.height};
+      SDL_RenderCopy(renderer_.get(), texture_.get(), nullptr, &target);
+    }
+    SDL_RenderPresent(renderer_.get());
+  }
+
+  SdlPtr<SDL_Renderer> renderer_;
+  SdlPtr<SDL_Texture> texture_;
+  VsyncCheck vsync_;
+  int width_ = 0;
+  int height_ = 0;
+  bool has_frame_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<Presenter> make_gpu_presenter(SdlPtr<SDL_Renderer> renderer, Clock::duration refresh) {
+  if (!renderer) return nullptr;
+  SDL_RendererInfo info{};
+  const bool vsync = SDL_GetRendererInfo(renderer.get(), &info) == 0 &&
+                     (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+  return std::make_unique<GpuPresenter>(std::move(renderer), vsync, refresh);
+}
+
+}  // namespace platform::host::sdl

@@ -1,0 +1,61 @@
+// Puts frames of a display mode on a fullscreen window, scaled with the
+// aspect kept and black bars around. Two ways: a GPU renderer, or the
+// window's own framebuffer with the host's scaler.
+#pragma once
+
+#include <SDL.h>
+
+#include <memory>
+
+#include "platform/host/host.h"
+#include "refresh_timeline.h"
+
+namespace platform::host::sdl {
+
+struct SdlDeleter {
+  void operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
+  void operator()(SDL_Renderer* renderer) const { SDL_DestroyRenderer(renderer); }
+  void operator()(SDL_Texture* texture) const { SDL_DestroyTexture(texture); }
+  void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
+};
+template <class T>
+using SdlPtr = std::unique_ptr<T, SdlDeleter>;
+
+class Presenter {
+ public:
+  enum class Path {
+    // A GPU renderer: the frame goes up as an RGB565 texture of the mode's
+    // size and the GPU scales it.
+    GpuScaled,
+    // No GPU, or a GL that rasterises on the CPU (as under a virtual X
+    // server): the host scales straight into the window's framebuffer.
+    CpuScaled,
+  };
+
+  // The GPU way when the window has a real GPU, else the framebuffer; null
+  // when neither works.
+  static std::unique_ptr<Presenter> create(SDL_Window* window, Clock::duration refresh);
+
+  virtual ~Presenter() = default;
+  virtual Path path() const = 0;
+  // True when the present itself waits for the refresh.
+  virtual bool vsync_trusted() const = 0;
+  // The mode's size; frames of another size switch to theirs.
+  virtual bool set_mode(int width, int height) = 0;
+  // Shows the frame; true when it reached the screen, with `returned` set to
+  // when the present came back.
+  virtual bool present(const FrameView& frame, Clock::time_point& returned) = 0;
+  // Shows the last frame again (after the window was uncovered).
+  virtual void redraw() = 0;
+  // Black everywhere, until a frame comes.
+  virtual void show_black() = 0;
+};
+
+std::unique_ptr<Presenter> make_gpu_presenter(SdlPtr<SDL_Renderer> renderer, Clock::duration refresh);
+std::unique_ptr<Presenter> make_framebuffer_presenter(SDL_Window* window);
+
+// A frame that can be read: pixels, a positive size, rows at least a row
+// long, pitch even and within int.
+bool readable(const FrameView& frame);
+
+}  // namespace platform::host::sdl

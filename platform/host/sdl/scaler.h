@@ -1,0 +1,48 @@
+// Nearest-neighbour scaling of an RGB565 frame into 32-bit pixels, for
+// renderers without a GPU: the scaled picture is made once per frame here, so
+// the renderer only has to copy it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "platform/host/host.h"
+
+namespace platform::host::sdl {
+
+// 0xFFRRGGBB for an RGB565 pixel; each channel widened by repeating its top
+// bits, so that 0 stays 0 and full stays 0xFF.
+std::uint32_t argb_from_rgb565(std::uint16_t pixel);
+
+class NearestScaler {
+ public:
+  // Sets the sizes; allocates here, never while scaling. Sizes that are not
+  // positive leave the scaler unconfigured.
+  void configure(int source_width, int source_height, int target_width, int target_height);
+
+  int source_width() const { return source_width_; }
+  int source_height() const { return source_height_; }
+  int target_width() const { return static_cast<int>(columns_.size()); }
+  int target_height() const { return static_cast<int>(rows_.size()); }
+
+  // The source column (row) that a target column (row) shows: the source
+  // pixel under the target pixel's centre.
+  int source_column(int target_x) const { return columns_[static_cast<std::size_t>(target_x)]; }
+  int source_row(int target_y) const { return rows_[static_cast<std::size_t>(target_y)]; }
+
+  // Writes the frame scaled into target rows `target_pitch` bytes apart.
+  // Refuses (false, nothing written) a frame of another size than configured.
+  // Not to be called from two threads at once on one scaler.
+  bool scale(const FrameView& frame, std::uint32_t* target, std::ptrdiff_t target_pitch) const;
+
+ private:
+  int source_width_ = 0;
+  int source_height_ = 0;
+  std::vector<int> columns_;
+  std::vector<int> rows_;
+  // One source row already widened; scale() writes it, hence mutable.
+  mutable std::vector<std::uint32_t> widened_row_;
+};
+
+}  // namespace platform::host::sdl

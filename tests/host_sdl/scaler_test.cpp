@@ -1,0 +1,123 @@
+#include "scaler.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace platform::host::sdl {
+namespace {
+
+TEST(ArgbFromRgb565, WidensEachChannelByRepeatingItsTopBits) {
+  const struct {
+    std::uint16_t in;
+    std::uint32_t out;
+  } cases[] = {{0x0000, 0xFF000000}, {0xFFFF, 0xFFFFFFFF}, {0xF800, 0xFFFF0000},
+               {0x07E0, 0xFF00FF00}, {0x001F, 0xFF0000FF}, {0x8410, 0xFF848284},
+               {0x0821, 0xFF080408}, {0x7BEF, 0xFF7B7D7B}};
+  for (const auto& c : cases) EXPECT_EQ(argb_from_rgb565(c.in), c.out) << std::hex << c.in;
+}
+
+TEST(ArgbFromRgb565, KeepsEveryValuesChannelsInTheTopBits) {
+  for (std::uint32_t p = 0; p < 65536; ++p) {
+    const std::uint32_t argb = argb_from_rgb565(static_cast<std::uint16_t>(p));
+    ASSERT_EQ(argb >> 24, 0xFFu) << p;
+    ASSERT_EQ((argb >> 19) & 0x1F, p >> 11) << p;
+    ASSERT_EQ((argb >> 10) & 0x3F, (p >> 5) & 0x3F) << p;
+    ASSERT_EQ((argb >> 3) & 0x1F, p & 0x1F) << p;
+  }
+}
+
+TEST(NearestScaler, EachTargetPixelShowsTheSourcePixelUnderItsCentre) {
+  const struct {
+    int source;
+    int target;
+    std::vector<int> first;  // the map's first entries
+    int last;
+  } cases[] = {
+      {640, 640, {0, 1, 2, 3}, 639},
+      {640, 1280, {0, 0, 1, 1, 2, 2}, 639},
+      {640, 960, {0, 1, 1, 2, 3, 3, 4}, 639},  // 1.5: every other pixel doubled
+      {640, 320, {1, 3, 5}, 639},               // halving keeps the right-hand pixel
+      {3, 7, {0, 0, 1, 1, 1, 2, 2}, 2},
+      {480, 720, {0, 1, 1, 2}, 479},
+  };
+  for (const auto& c : cases) {
+    NearestScaler scaler;
+    scaler.configure(c.source, c.source, c.target, c.target);
+    ASSERT_EQ(scaler.target_width(), c.target);
+    for (std::size_t i = 0; i < c.first.size(); ++i) {
+      EXPECT_EQ(scaler.source_column(static_cast<int>(i)), c.first[i]) << c.source << "->" << c.target;
+      EXPECT_EQ(scaler.source_row(static_cast<int>(i)), c.first[i]) << c.source << "->" << c.target;
+    }
+    EXPECT_EQ(scaler.source_column(c.target - 1), c.last) << c.source << "->" << c.target;
+  }
+}
+
+class ScaleInto : public ::testing::Test {
+ protected:
+  static constexpr std::uint32_t kGuard = 0xDEADBEEF;
+  static constexpr int kTargetPitchPixels = 9;  // 7 used, 2 of padding
+
+  // A 3 x 2 frame in rows of 4 pixels (one of padding, never shown).
+  std::vector<std::uint16_t> frame_pixels{0xF800, 0x07E0, 0x001F, 0x1234,
+                                          0xFFFF, 0x0000, 0xFFE0, 0x4321};
+  FrameView frame{frame_pixels.data(), 3, 2, 8};
+  std::vector<std::uint32_t> target = std::vector<std::uint32_t>(kTargetPitchPixels * 5, kGuard);
+
+  bool untouched() const {
+    for (std::uint32_t p : target) {
+      if (p != kGuard) return false;
+    }
+    return true;
+  }
+};
+
+TEST_F(ScaleInto, ScalesConvertsAndLeavesThePaddingAlone) {
+  NearestScaler scaler;
+  scaler.configure(3, 2, 7, 5);
+  ASSERT_TRUE(scaler.scale(frame, target.data(), kTargetPitchPixels * 4));
+  constexpr std::uint32_t R = 0xFFFF0000, G = 0xFF00FF00, B = 0xFF0000FF, W = 0xFFFFFFFF,
+                          K = 0xFF000000, Y = 0xFFFFFF00, X = kGuard;
+  const std::vector<std::uint32_t> expected = {
+      R, R, G, G, G, B, B, X, X,  //
+      R, R, G, G, G, B, B, X, X,  //
+      W, W, K, K, K, Y, Y, X, X,  //
+      W, W, K, K, K, Y, Y, X, X,  //
+      W, W, K, K, K, Y, Y, X, X,
+  };
+  EXPECT_EQ(target, expected);
+}
+
+TEST_F(ScaleInto, RefusesWhatDoesNotFitAndWritesNothing) {
+  NearestScaler scaler;
+  scaler.configure(3, 2, 7, 5);
+  const struct {
+    const char* what;
+    FrameView frame;
+    std::ptrdiff_t target_pitch;
+  } cases[] = {
+      {"other width", {frame_pixels.data(), 2, 2, 8}, kTargetPitchPixels * 4},
+      {"other height", {frame_pixels.data(), 3, 1, 8}, kTargetPitchPixels * 4},
+      {"no pixels", {nullptr, 3, 2, 8}, kTargetPitchPixels * 4},
+      {"source pitch short of a row", {frame_pixels.data(), 3, 2, 5}, kTargetPitchPixels * 4},
+      {"odd source pitch", {frame_pixels.data(), 3, 2, 7}, kTargetPitchPixels * 4},
+      {"target pitch short of a row", frame, 6 * 4},
+      {"target pitch not whole pixels", frame, kTargetPitchPixels * 4 - 2},
+  };
+  for (const auto& c : cases) {
+    EXPECT_FALSE(scaler.scale(c.frame, target.data(), c.target_pitch)) << c.what;
+    EXPECT_TRUE(untouched()) << c.what;
+  }
+  EXPECT_FALSE(scaler.scale(frame, nullptr, kTargetPitchPixels * 4));
+}
+
+TEST_F(ScaleInto, AnUnconfiguredScalerRefuses) {
+  NearestScaler scaler;
+  EXPECT_FALSE(scaler.scale(frame, target.data(), kTargetPitchPixels * 4));
+  scaler.configure(3, 2, 0, 5);
+  EXPECT_FALSE(scaler.scale(frame, target.data(), kTargetPitchPixels * 4));
+  EXPECT_TRUE(untouched());
+}
+
+}  // namespace
+}  // namespace platform::host::sdl
