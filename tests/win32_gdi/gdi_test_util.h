@@ -47,7 +47,9 @@ inline Info info_for(std::int32_t width, std::int32_t height, const Format& f) {
     std::memcpy(info.bytes.data() + at, f.masks.data(), 12);
     at += 12;
   }
-  std::memcpy(info.bytes.data() + at, f.palette.data(), f.palette.size() * sizeof(RGBQUAD));
+  if (!f.palette.empty()) {
+    std::memcpy(info.bytes.data() + at, f.palette.data(), f.palette.size() * sizeof(RGBQUAD));
+  }
   return info;
 }
 

@@ -41,23 +41,23 @@ std::uint32_t dib_stride(std::int32_t width, std::uint16_t bit_count) {
   return stride > 0xFFFFFFFFull ? 0 : static_cast<std::uint32_t>(stride);
 }
 
-HBITMAP make_dib_section(const DibSpec& spec, void** bits, std::vector<std::uint8_t>* memory) {
+HBITMAP make_dib_section(const DibRequest& request, void** bits, std::vector<std::uint8_t>* memory) {
   if (bits != nullptr) *bits = nullptr;
-  if (!depth_allowed(spec.bit_count, spec.compression)) return nullptr;
+  if (!depth_allowed(request.bit_count, request.compression)) return nullptr;
   // The most negative height has no positive counterpart.
-  if (spec.width <= 0 || spec.height == 0 || spec.height == INT32_MIN) return nullptr;
-  const std::int32_t rows = spec.height < 0 ? -spec.height : spec.height;
-  const std::uint32_t stride = dib_stride(spec.width, spec.bit_count);
+  if (request.width <= 0 || request.height == 0 || request.height == INT32_MIN) return nullptr;
+  const std::int32_t rows = request.height < 0 ? -request.height : request.height;
+  const std::uint32_t stride = dib_stride(request.width, request.bit_count);
   if (stride == 0) return nullptr;
   const std::uint64_t bytes = static_cast<std::uint64_t>(stride) * static_cast<std::uint64_t>(rows);
   if (bytes > kMaxDibBytes) return nullptr;
 
   std::array<std::uint32_t, 3> masks{};
-  if (spec.bit_count == 16) masks = {0x7C00, 0x03E0, 0x001F};
-  if (spec.bit_count == 24 || spec.bit_count == 32) masks = {0xFF0000, 0x00FF00, 0x0000FF};
-  if (spec.compression == BI_BITFIELDS) {
-    if (!masks_sound(spec.bit_count, spec.masks)) return nullptr;
-    masks = spec.masks;
+  if (request.bit_count == 16) masks = {0x7C00, 0x03E0, 0x001F};
+  if (request.bit_count == 24 || request.bit_count == 32) masks = {0xFF0000, 0x00FF00, 0x0000FF};
+  if (request.compression == BI_BITFIELDS) {
+    if (!masks_sound(request.bit_count, request.masks)) return nullptr;
+    masks = request.masks;
   }
 
   Bitmap bitmap;
@@ -67,13 +67,13 @@ HBITMAP make_dib_section(const DibSpec& spec, void** bits, std::vector<std::uint
     } else {
       bitmap.bits.assign(static_cast<std::size_t>(bytes), 0);
     }
-    if (spec.bit_count <= 8) {
+    if (request.bit_count <= 8) {
       // Entries past the ones given are black, as an all-zero table is.
-      bitmap.palette.assign(std::size_t{1} << spec.bit_count, RGBQUAD{0, 0, 0, 0});
-      const std::size_t given = spec.palette.size() < bitmap.palette.size() ? spec.palette.size()
+      bitmap.palette.assign(std::size_t{1} << request.bit_count, RGBQUAD{0, 0, 0, 0});
+      const std::size_t given = request.palette.size() < bitmap.palette.size() ? request.palette.size()
                                                                            : bitmap.palette.size();
       for (std::size_t i = 0; i < given; ++i) {
-        bitmap.palette[i] = spec.palette[i];
+        bitmap.palette[i] = request.palette[i];
         bitmap.palette[i].rgbReserved = 0;
       }
     }
@@ -83,17 +83,17 @@ HBITMAP make_dib_section(const DibSpec& spec, void** bits, std::vector<std::uint
 
   std::uint8_t* pixels = bitmap.bits.data();
   Target& target = bitmap.target;
-  target.width = spec.width;
+  target.width = request.width;
   target.height = rows;
-  target.bit_count = spec.bit_count;
-  if (spec.height < 0) {
+  target.bit_count = request.bit_count;
+  if (request.height < 0) {
     target.top_row = pixels;
     target.stride = static_cast<std::ptrdiff_t>(stride);
   } else {
     target.top_row = pixels + static_cast<std::size_t>(stride) * static_cast<std::size_t>(rows - 1);
     target.stride = -static_cast<std::ptrdiff_t>(stride);
   }
-  if (spec.bit_count == 16 || spec.bit_count == 32) {
+  if (request.bit_count == 16 || request.bit_count == 32) {
     target.red_mask = masks[0];
     target.green_mask = masks[1];
     target.blue_mask = masks[2];
@@ -102,15 +102,15 @@ HBITMAP make_dib_section(const DibSpec& spec, void** bits, std::vector<std::uint
 
   BITMAPINFOHEADER& header = bitmap.header;
   header.biSize = sizeof(BITMAPINFOHEADER);
-  header.biWidth = spec.width;
-  header.biHeight = spec.height;
+  header.biWidth = request.width;
+  header.biHeight = request.height;
   header.biPlanes = 1;
-  header.biBitCount = spec.bit_count;
-  header.biCompression = spec.compression;
+  header.biBitCount = request.bit_count;
+  header.biCompression = request.compression;
   header.biSizeImage = static_cast<DWORD>(bytes);
-  header.biClrUsed = static_cast<DWORD>(spec.bit_count <= 8 ? spec.palette.size() : 0);
+  header.biClrUsed = static_cast<DWORD>(request.bit_count <= 8 ? request.palette.size() : 0);
   if (header.biClrUsed > bitmap.palette.size()) header.biClrUsed = static_cast<DWORD>(bitmap.palette.size());
-  if (spec.bit_count > 8 && spec.bit_count != 24) bitmap.bitfields = {masks[0], masks[1], masks[2]};
+  if (request.bit_count > 8 && request.bit_count != 24) bitmap.bitfields = {masks[0], masks[1], masks[2]};
 
   HBITMAP handle = add_bitmap(std::move(bitmap));
   if (handle != nullptr && bits != nullptr) *bits = find_bitmap(handle)->bits.data();
@@ -135,14 +135,14 @@ HBITMAP WINAPI CreateDIBSection(HDC, const BITMAPINFO* pbmi, UINT usage, void** 
   // DWORDs after it), then the colour table.
   const auto* base = reinterpret_cast<const std::uint8_t*>(pbmi);
   const std::uint8_t* after = base + header.biSize;
-  DibSpec spec;
-  spec.width = header.biWidth;
-  spec.height = header.biHeight;
-  spec.bit_count = header.biBitCount;
-  spec.compression = header.biCompression;
+  DibRequest request;
+  request.width = header.biWidth;
+  request.height = header.biHeight;
+  request.bit_count = header.biBitCount;
+  request.compression = header.biCompression;
   if (header.biCompression == BI_BITFIELDS) {
     const std::uint8_t* masks = header.biSize >= 52 ? base + 40 : after;
-    std::memcpy(spec.masks.data(), masks, 12);
+    std::memcpy(request.masks.data(), masks, 12);
     if (header.biSize < 52) after += 12;
   }
   std::array<RGBQUAD, 256> table{};
@@ -150,9 +150,9 @@ HBITMAP WINAPI CreateDIBSection(HDC, const BITMAPINFO* pbmi, UINT usage, void** 
     const std::uint32_t entries = 1u << header.biBitCount;
     const std::uint32_t used = header.biClrUsed == 0 || header.biClrUsed > entries ? entries : header.biClrUsed;
     std::memcpy(table.data(), after, used * sizeof(RGBQUAD));
-    spec.palette = std::span<const RGBQUAD>(table.data(), used);
+    request.palette = std::span<const RGBQUAD>(table.data(), used);
   }
-  return make_dib_section(spec, ppvBits);
+  return make_dib_section(request, ppvBits);
 }
 
 int WINAPI GetObjectA(HANDLE h, int c, LPVOID pv) {

@@ -57,15 +57,15 @@ HBITMAP bitmap_from_image(bmp::Image& image) {
 
   std::vector<RGBQUAD> palette;
   for (const bmp::Rgb& c : image.palette) palette.push_back(RGBQUAD{c.blue, c.green, c.red, 0});
-  detail::DibSpec spec;
-  spec.width = image.width;
-  spec.height = image.height;
-  spec.bit_count = bits;
-  spec.palette = palette;
+  detail::DibRequest request;
+  request.width = image.width;
+  request.height = image.height;
+  request.bit_count = bits;
+  request.palette = palette;
   const bool all_zero = image.masks == std::array<std::uint32_t, 3>{};
   if ((bits == 16 || bits == 32) && !all_zero && !default_masks(bits, image.masks)) {
-    spec.compression = BI_BITFIELDS;
-    spec.masks = image.masks;
+    request.compression = BI_BITFIELDS;
+    request.masks = image.masks;
   }
   const std::size_t dest_row = (static_cast<std::size_t>(image.width) * bits + 7) / 8;
   const std::size_t stride = detail::dib_stride(image.width, bits);
@@ -84,11 +84,11 @@ HBITMAP bitmap_from_image(bmp::Image& image) {
         std::memcpy(b + done, spare.data(), n);
       }
     }
-    HBITMAP adopted = detail::make_dib_section(spec, nullptr, &image.pixels);
+    HBITMAP adopted = detail::make_dib_section(request, nullptr, &image.pixels);
     return adopted != nullptr ? adopted : refuse("no DIB section can hold this picture");
   }
 
-  HBITMAP bitmap = detail::make_dib_section(spec, nullptr);
+  HBITMAP bitmap = detail::make_dib_section(request, nullptr);
   if (bitmap == nullptr) return refuse("no DIB section can hold this picture");
 
   const Target& target = detail::find_bitmap(bitmap)->target;
@@ -169,14 +169,14 @@ HBITMAP load_bitmap(std::span<const std::uint8_t> file, int width, int height) {
   if (want_width == image.width && want_height == image.height) return bitmap;
 
   const detail::Bitmap* own = detail::find_bitmap(bitmap);
-  detail::DibSpec spec;
-  spec.width = want_width;
-  spec.height = want_height;
-  spec.bit_count = own->target.bit_count;
-  spec.compression = own->header.biCompression;
-  spec.masks = own->bitfields;
-  spec.palette = std::span<const RGBQUAD>(own->palette);
-  HBITMAP scaled = detail::make_dib_section(spec, nullptr);
+  detail::DibRequest request;
+  request.width = want_width;
+  request.height = want_height;
+  request.bit_count = own->target.bit_count;
+  request.compression = own->header.biCompression;
+  request.masks = own->bitfields;
+  request.palette = std::span<const RGBQUAD>(own->palette);
+  HBITMAP scaled = detail::make_dib_section(request, nullptr);
   if (scaled != nullptr) {
     detail::stretch(detail::find_bitmap(scaled)->target, 0, 0, want_width, want_height, own->target, 0, 0,
                     image.width, image.height);
