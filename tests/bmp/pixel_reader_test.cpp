@@ -79,6 +79,18 @@ TEST(PixelReader, DoesNotTrustTheSizesOfAHandMadeImage) {
   }
 }
 
+TEST(PixelReader, MaskWithTwoRunsUsesOnlyTheLowest) {
+  Image image;
+  image.width = 1;
+  image.height = 1;
+  image.bit_count = 32;
+  image.masks = {0x80000001, 0x0000FF00, 0x00FF0000};
+  image.stride = 4;
+  image.pixels = {0x01, 0x80, 0x40, 0x80};  // 0x80408001
+  EXPECT_EQ(platform::bmp::pixel_rgb(image, 0, 0), (Rgb{255, 0x80, 0x40}));
+  EXPECT_EQ(Channel::from_mask(0x80000001).mask, 1u);
+}
+
 TEST(PixelReader, PaletteLongerThan256IsCut) {
   Image image;
   image.width = 1;

@@ -45,44 +45,97 @@ PixelReader::PixelReader(const Image& image) : image_(&image) {
   readable_rows_ = static_cast<std::int32_t>(std::min<std::uint64_t>(rows, static_cast<std::uint64_t>(image.height)));
 }
 
-Rgb PixelReader::from_masks(std::uint32_t pixel) const {
-  if (use_widened_) {
-    return Rgb{widened_[0][(pixel & channels_[0].mask) >> channels_[0].shift],
-               widened_[1][(pixel & channels_[1].mask) >> channels_[1].shift],
-               widened_[2][(pixel & channels_[2].mask) >> channels_[2].shift]};
+namespace {
+
+// Row kernels take everything they need by value: stores through the Rgb
+// pointer are byte stores, which the compiler must assume could change any
+// member it would otherwise keep in a register.
+template <std::size_t kBytes>
+std::uint32_t load_pixel(const std::uint8_t* p) {
+  if constexpr (kBytes == 2) {
+    return load16(p);
+  } else {
+    return load32(p);
   }
-  return Rgb{channels_[0].scale(pixel), channels_[1].scale(pixel), channels_[2].scale(pixel)};
 }
+
+struct WidenedMasks {
+  const std::uint8_t* red;
+  const std::uint8_t* green;
+  const std::uint8_t* blue;
+  Channel r, g, b;
+};
+
+template <std::size_t kBytes>
+void widened_row(const std::uint8_t* row, std::size_t first, std::size_t end, Rgb* out, WidenedMasks m) {
+  const std::uint32_t rs = m.r.shift, gs = m.g.shift, bs = m.b.shift;
+  const std::uint32_t rm = m.r.mask >> rs, gm = m.g.mask >> gs, bm = m.b.mask >> bs;
+  for (std::size_t x = first; x < end; ++x) {
+    const std::uint32_t pixel = load_pixel<kBytes>(row + kBytes * x);
+    out[x - first] = Rgb{m.red[(pixel >> rs) & rm], m.green[(pixel >> gs) & gm], m.blue[(pixel >> bs) & bm]};
+  }
+}
+
+template <std::size_t kBytes>
+void scaled_row(const std::uint8_t* row, std::size_t first, std::size_t end, Rgb* out, Channel r, Channel g,
+                Channel b) {
+  for (std::size_t x = first; x < end; ++x) {
+    const std::uint32_t pixel = load_pixel<kBytes>(row + kBytes * x);
+    *out++ = Rgb{r.scale(pixel), g.scale(pixel), b.scale(pixel)};
+  }
+}
+
+template <std::size_t kBytes>
+void masked_row(const std::uint8_t* row, std::size_t first, std::size_t end, Rgb* out, bool widened,
+                const std::array<std::array<std::uint8_t, 256>, 3>& tables, const std::array<Channel, 3>& ch) {
+  if (widened) {
+    widened_row<kBytes>(row, first, end, out,
+                        WidenedMasks{tables[0].data(), tables[1].data(), tables[2].data(), ch[0], ch[1], ch[2]});
+  } else {
+    scaled_row<kBytes>(row, first, end, out, ch[0], ch[1], ch[2]);
+  }
+}
+
+void indexed_row(const std::uint8_t* row, std::size_t first, std::size_t end, Rgb* out, std::size_t bits,
+                 const Rgb* palette) {
+  if (bits == 8) {
+    for (std::size_t x = first; x < end; ++x) *out++ = palette[row[x]];
+    return;
+  }
+  const std::size_t per_byte = 8 / bits;
+  const unsigned low = (1u << bits) - 1;
+  for (std::size_t x = first; x < end; ++x) {
+    const std::size_t shift = 8 - bits * (1 + x % per_byte);
+    *out++ = palette[(row[x / per_byte] >> shift) & low];
+  }
+}
+
+void bgr_row(const std::uint8_t* row, std::size_t first, std::size_t end, Rgb* out) {
+  for (std::size_t x = first; x < end; ++x) {
+    const std::uint8_t* p = row + 3 * x;
+    *out++ = Rgb{p[2], p[1], p[0]};
+  }
+}
+
+}  // namespace
 
 void PixelReader::convert(const std::uint8_t* row, std::size_t first, std::size_t count, Rgb* out) const {
   const std::size_t end = first + count;
   switch (image_->bit_count) {
     case 1:
     case 2:
-    case 4: {
-      const std::size_t bits = image_->bit_count;
-      const std::size_t per_byte = 8 / bits;
-      const unsigned low = (1u << bits) - 1;
-      for (std::size_t x = first; x < end; ++x) {
-        const std::size_t shift = 8 - bits * (1 + x % per_byte);
-        *out++ = palette_[(row[x / per_byte] >> shift) & low];
-      }
-      break;
-    }
+    case 4:
     case 8:
-      for (std::size_t x = first; x < end; ++x) *out++ = palette_[row[x]];
+      indexed_row(row, first, end, out, image_->bit_count, palette_.data());
       break;
     case 16:
-      for (std::size_t x = first; x < end; ++x) *out++ = from_masks(load16(row + 2 * x));
+      masked_row<2>(row, first, end, out, use_widened_, widened_, channels_);
       break;
     case 24:
-      for (std::size_t x = first; x < end; ++x) {
-        const std::uint8_t* p = row + 3 * x;
-        *out++ = Rgb{p[2], p[1], p[0]};
-      }
+      bgr_row(row, first, end, out);
       break;
     case 32:
-      for (std::size_t x = first; x < end; ++x) *out++ = from_masks(load32(row + 4 * x));
+      masked_row<4>(row, first, end, out, use_widened_, widened_, channels_);
       break;
     default:
       break;

@@ -60,13 +60,14 @@ struct Channel {
   std::uint32_t shift = 0;
   std::uint32_t bits = 0;  // 0 for an absent channel
 
-  // mask must be contiguous (decode() guarantees it for Image masks).
+  // decode() gives only contiguous masks; of any other mask the channel keeps
+  // the lowest run of bits, so a hand-made Image cannot widen past 8 bits.
   static constexpr Channel from_mask(std::uint32_t mask) {
     Channel c;
-    c.mask = mask;
     if (mask == 0) return c;
     while (((mask >> c.shift) & 1u) == 0) ++c.shift;
     while (c.shift + c.bits < 32 && ((mask >> (c.shift + c.bits)) & 1u) != 0) ++c.bits;
+    c.mask = static_cast<std::uint32_t>(((std::uint64_t{1} << c.bits) - 1) << c.shift);
     return c;
   }
 
@@ -94,7 +95,6 @@ class PixelReader {
  private:
   // Pixels first .. first + count of a row already known to lie inside.
   void convert(const std::uint8_t* row, std::size_t first, std::size_t count, Rgb* out) const;
-  Rgb from_masks(std::uint32_t pixel) const;
 
   const Image* image_;
   std::array<Rgb, 256> palette_{};  // padded with black past the file's entries
