@@ -2,26 +2,11 @@
 // presentation at the frame limit allocates nothing.
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cstdint>
-#include <cstdlib>
-#include <new>
 #include <vector>
 
+#include "alloc_count.h"
 #include "platform/host/headless.h"
-
-namespace {
-std::atomic<long> g_allocations{0};
-}  // namespace
-
-// Counts every allocation of this test binary.
-void* operator new(std::size_t size) {
-  ++g_allocations;
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -102,12 +87,12 @@ TEST(HeadlessFrames, PresentAtTheLimitAllocatesNothing) {
   host.set_frame_limit(4);
   PaddedFrame frame(7);
   for (int i = 0; i < 4; ++i) host.present(frame.view());  // warm up to the limit
-  const long before = g_allocations.load();
+  const long before = hosttest::allocations();
   for (int i = 0; i < 100; ++i) {
     host.present(frame.view());
     ASSERT_TRUE(host.wait_for_refresh(std::chrono::microseconds(0)));
   }
-  EXPECT_EQ(g_allocations.load() - before, 0);
+  EXPECT_EQ(hosttest::allocations() - before, 0);
   EXPECT_EQ(host.frames().size(), 4u);
 }
 
