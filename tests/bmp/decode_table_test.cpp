@@ -98,10 +98,6 @@ std::vector<ValidCase> valid_cases() {
                    B{}.size(3, 1).bits(16).compression(test_support::kBiBitfields).masks(0xF800, 0x07E0, 0x001F)
                        .row(B::words16({0xF800, 0x0020, 0xFFFF})).build(),
                    16, Masks{0xF800, 0x07E0, 0x001F}, 0, {{kRed, Rgb{0, 4, 0}, kWhite}}});
-  cases.push_back({"info16_bitfields_zero_blue_mask",
-                   B{}.size(1, 1).bits(16).compression(test_support::kBiBitfields).masks(0x7C00, 0x03E0, 0)
-                       .row(B::words16({0x7FFF})).build(),
-                   16, Masks{0x7C00, 0x03E0, 0}, 0, {{Rgb{255, 255, 0}}}});
   cases.push_back({"v3_16_bitfields_444_in_header",
                    B{}.header(BmpHeader::kV3).size(2, 1).bits(16).compression(test_support::kBiBitfields)
                        .masks(0x0F00, 0x00F0, 0x000F).alpha_mask(0xF000)

@@ -133,7 +133,12 @@ std::vector<BadCase> bad_cases() {
   c.push_back({"mask_beyond_16_bits", fields16(0x7C00, 0x03E0, 0x1F0000).build(),
                "blue mask 0x1F0000 does not fit in 16 bits", L});
   c.push_back({"masks_overlap", fields16(0xFF00, 0x0FF0, 0x000F).build(), "channel masks overlap", L});
-  c.push_back({"masks_all_zero", fields16(0, 0, 0).build(), "channel masks are all zero", L});
+  c.push_back({"masks_all_zero", fields16(0, 0, 0).build(), "red mask is empty", L});
+  c.push_back({"blue_mask_zero", fields16(0x7C00, 0x03E0, 0).build(), "blue mask is empty", L});
+  c.push_back({"v4_green_mask_zero",
+               BmpBuilder{}.header(BmpHeader::kV4).size(1, 1).bits(32).compression(kBiBitfields)
+                   .masks(0xFF0000, 0, 0xFF).row({0, 0, 0, 0}).build(),
+               "green mask is empty", L});
   c.push_back({"v5_masks_overlap",
                BmpBuilder{}.header(BmpHeader::kV5).size(1, 1).bits(32).compression(kBiBitfields)
                    .masks(0xFFFF0000, 0x00FFFF00, 0xFF).row({0, 0, 0, 0}).build(),

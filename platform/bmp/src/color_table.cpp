@@ -21,15 +21,16 @@ std::string hex(std::uint32_t value) {
 }
 
 bool contiguous(std::uint32_t mask) {
-  if (mask == 0) return true;
+  if (mask == 0) return false;  // and countr_zero(0) would shift by 32
   const std::uint64_t run = mask >> std::countr_zero(mask);
   return (run & (run + 1)) == 0;
 }
 
-// A zero mask is a channel the pixels do not carry; anything else must be one
-// run of bits, inside the pixel, not shared with another channel.
+// Each mask one run of bits, inside the pixel, not shared with another
+// channel. An empty mask is refused: a DIB section could not carry it.
 Result<bool> check_masks(const std::array<std::uint32_t, 3>& masks, std::uint16_t bit_count) {
   for (std::size_t i = 0; i < masks.size(); ++i) {
+    if (masks[i] == 0) return fail(std::string(kChannelNames[i]) + " mask is empty");
     if (!contiguous(masks[i])) {
       return fail(std::string(kChannelNames[i]) + " mask " + hex(masks[i]) + " is not contiguous");
     }
@@ -41,7 +42,6 @@ Result<bool> check_masks(const std::array<std::uint32_t, 3>& masks, std::uint16_
   if ((masks[0] & masks[1]) != 0 || (masks[0] & masks[2]) != 0 || (masks[1] & masks[2]) != 0) {
     return fail("channel masks overlap");
   }
-  if ((masks[0] | masks[1] | masks[2]) == 0) return fail("channel masks are all zero");
   return true;
 }
 

@@ -22,9 +22,9 @@ struct Rgb {
 // The picture as a DIB section holds it: the file's own depth (RLE streams
 // expanded to plain 8 or 4 bits), its palette and its channel masks.
 // A palette may be shorter than its depth can index; an index past its end
-// means black (PixelReader does so). Masks are contiguous, disjoint and not
-// all zero; a zero mask is a channel that is always 0. For 24 bits the masks
-// are zero and pixels are blue, green, red bytes. Padding bytes are zero.
+// means black (PixelReader does so). Masks are non-zero, contiguous and
+// disjoint. For 24 bits the masks are zero and pixels are blue, green, red
+// bytes. Padding bytes are zero.
 struct Image {
   std::int32_t width = 0;
   std::int32_t height = 0;                  // always positive
