@@ -171,7 +171,7 @@ TEST_F(SdlHostSmoke, RefusesFullscreenRequestsItCannotMeet) {
     WindowId window;
     int width;
     int height;
-  } cases[] = {{id + 100, 640, 480}, {0, 640, 480},      {id, 0, 480},     {id, 640, 0},
+  } cases[] = {{id + 100, 640, 480}, {id, 0, 480},       {id, 640, 0},
                {id, -640, 480},      {id, 100000, 480}, {id, 640, 100000}};
   for (const auto& c : cases) {
     EXPECT_FALSE(host_->enter_fullscreen(c.window, c.width, c.height))
@@ -179,6 +179,15 @@ TEST_F(SdlHostSmoke, RefusesFullscreenRequestsItCannotMeet) {
     EXPECT_EQ(host_->fullscreen_window(), 0u);
   }
   EXPECT_EQ(SDL_GetWindowFlags(host_->sdl_window(id)) & SDL_WINDOW_FULLSCREEN_DESKTOP, 0u);
+}
+
+TEST_F(SdlHostSmoke, WindowZeroNamesTheFirstWindowAndNothingWithoutOne) {
+  EXPECT_FALSE(host_->enter_fullscreen(0, 640, 480));
+  const WindowId first = make_main_window();
+  const WindowId second = host_->create_window({"Other", 0, 0, 10, 10});
+  ASSERT_TRUE(host_->enter_fullscreen(0, 640, 480));
+  EXPECT_EQ(host_->fullscreen_window(), first);
+  EXPECT_EQ(SDL_GetWindowFlags(host_->sdl_window(second)) & SDL_WINDOW_FULLSCREEN_DESKTOP, 0u);
 }
 
 TEST_F(SdlHostSmoke, PumpDeliversQueuedEventsInOrderForOurWindowsOnly) {

@@ -187,11 +187,12 @@ void SdlHost::handle(const SDL_Event& event) {
 
   std::optional<Event> out = translate_event(event, window, main_window());
   if (!out) return;
-  if (out->kind == Event::Kind::MouseMove && on_fullscreen) {
+  const Window* source = find(window);
+  if (out->kind == Event::Kind::MouseMove && on_fullscreen && source) {
     // Client coordinates of an exclusive-mode window are mode pixels.
     int width = 0;
     int height = 0;
-    SDL_GetWindowSize(find(window)->sdl.get(), &width, &height);
+    SDL_GetWindowSize(source->sdl.get(), &width, &height);
     const Rect shown = letterbox(width, height, fullscreen_->width, fullscreen_->height);
     const Point p = window_to_mode(shown, fullscreen_->width, fullscreen_->height, out->x, out->y);
     out->x = p.x;
@@ -209,9 +210,14 @@ void SdlHost::handle(const SDL_Event& event) {
 
 bool SdlHost::enter_fullscreen(WindowId window, int width, int height) {
   if (width <= 0 || height <= 0 || width > kLargestMode || height > kLargestMode) return false;
+  // Window 0 is what a device names before USER maps its windows to ours:
+  // the program's window, the first one made.
+  if (window == 0) window = main_window();
   if (!find(window)) return false;
   if (fullscreen_ && fullscreen_->window != window) leave_fullscreen();
-  SDL_Window* target = find(window)->sdl.get();
+  Window* found = find(window);
+  if (!found) return false;
+  SDL_Window* target = found->sdl.get();
   if (!fullscreen_) {
     if (SDL_SetWindowFullscreen(target, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) return false;
     const Clock::duration period = refresh_period(display_refresh_hz(target));
