@@ -60,9 +60,20 @@ void Canvas::fill_ellipse(double cx, double cy, double rx, double ry, Rgb colour
 void Canvas::fill_polygon(const std::vector<double>& xy, Rgb colour) {
   const std::size_t n = xy.size() / 2;
   if (n < 3) return;
-  for (int y = 0; y < height_; ++y) {
+  double min_x = xy[0], max_x = xy[0], min_y = xy[1], max_y = xy[1];
+  for (std::size_t i = 1; i < n; ++i) {
+    min_x = std::min(min_x, xy[2 * i]);
+    max_x = std::max(max_x, xy[2 * i]);
+    min_y = std::min(min_y, xy[2 * i + 1]);
+    max_y = std::max(max_y, xy[2 * i + 1]);
+  }
+  const int x0 = std::max(0, static_cast<int>(std::floor(min_x)));
+  const int x1 = std::min(width_ - 1, static_cast<int>(std::ceil(max_x)));
+  const int y0 = std::max(0, static_cast<int>(std::floor(min_y)));
+  const int y1 = std::min(height_ - 1, static_cast<int>(std::ceil(max_y)));
+  for (int y = y0; y <= y1; ++y) {
     const double py = y + 0.5;
-    for (int x = 0; x < width_; ++x) {
+    for (int x = x0; x <= x1; ++x) {
       const double px = x + 0.5;
       bool in = false;
       for (std::size_t i = 0, j = n - 1; i < n; j = i++) {
