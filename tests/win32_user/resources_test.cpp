@@ -106,9 +106,12 @@ TEST_F(ResourceTest, TheClassIconGoesToTheHostWindow) {
   ASSERT_NE(RegisterClassExA(&bare), 0);
   const HWND with_icon = create();
   const HWND without = create(WS_POPUP, 4, 4, nullptr, 0, 0, "No Icon");
-  ASSERT_NE(host_window(with_icon), nullptr);
-  EXPECT_TRUE(host_window(with_icon)->has_icon);
-  EXPECT_FALSE(host_window(without)->has_icon);
+  const auto* host_with = host_window(with_icon);
+  const auto* host_without = host_window(without);
+  ASSERT_NE(host_with, nullptr);
+  ASSERT_NE(host_without, nullptr);
+  EXPECT_TRUE(host_with->has_icon);
+  EXPECT_FALSE(host_without->has_icon);
 }
 
 TEST_F(ResourceTest, CursorsOfTheExecutableAreFoundByName) {

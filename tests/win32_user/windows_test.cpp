@@ -255,7 +255,9 @@ TEST_F(WindowTest, VisibleStyleShowsAndActivatesAfterCreate) {
   EXPECT_EQ(messages[2], WM_ACTIVATE);
   EXPECT_TRUE(IsWindowVisible(hwnd));
   EXPECT_EQ(GetActiveWindow(), hwnd);
-  EXPECT_TRUE(host_window(hwnd)->visible);
+  const auto* host = host_window(hwnd);
+  ASSERT_NE(host, nullptr);
+  EXPECT_TRUE(host->visible);
 }
 
 TEST_F(WindowTest, ResetForgetsWindowsWithoutMessages) {

@@ -1,3 +1,4 @@
+// Window look-ups and geometry shared by the USER files.
 #include "user_state.h"
 
 #include <algorithm>
