@@ -1,5 +1,5 @@
 // The fast keyed row kernels against their plain reference, bit for bit, on
-// random rows: every width from 0 to 33, odd offsets, rows that are all key,
+// random rows: every width from 0 to 70, odd offsets, rows that are all key,
 // rows with no key, and overlapping rows in both directions.
 #include <gtest/gtest.h>
 
@@ -12,6 +12,8 @@
 
 namespace {
 
+using platform::quorvel::KernelLevel;
+using platform::quorvel::KeyedRowFn;
 using platform::quorvel::keyed_row_kernel;
 using platform::quorvel::keyed_row_reference;
 using platform::quorvel::PixelFormat;
@@ -28,7 +30,18 @@ struct FormatCase {
   std::size_t bytes;
 };
 
-class KernelTest : public ::testing::TestWithParam<FormatCase> {};
+class KernelTest : public ::testing::TestWithParam<FormatCase> {
+ protected:
+  // Every fast kernel this processor runs; the baseline always.
+  std::vector<KeyedRowFn> FastKernels() const {
+    std::vector<KeyedRowFn> out;
+    for (KernelLevel level : {KernelLevel::Baseline, KernelLevel::Avx2})
+      if (KeyedRowFn k = keyed_row_kernel(GetParam().format, level)) out.push_back(k);
+    EXPECT_FALSE(out.empty());
+    EXPECT_EQ(out.back(), keyed_row_kernel(GetParam().format));  // the widest is the one used
+    return out;
+  }
+};
 
 TEST_P(KernelTest, FastMatchesReference) {
   const FormatCase f = GetParam();
@@ -42,7 +55,8 @@ TEST_P(KernelTest, FastMatchesReference) {
       {"unused byte ignored", 0, 0, 0, 4},  // 32-bit: high bytes set below
   };
   std::mt19937 rng(1234);
-  constexpr std::size_t kMaxWidth = 33;
+  const std::vector<KeyedRowFn> kernels = FastKernels();
+  constexpr std::size_t kMaxWidth = 70;  // past two rounds of the widest vectors
   constexpr std::size_t kSlack = 8;  // odd offsets on either side
   for (const KeyCase& key : keys) {
     for (std::size_t width = 0; width <= kMaxWidth; ++width) {
@@ -57,11 +71,16 @@ TEST_P(KernelTest, FastMatchesReference) {
           std::memcpy(dst_fast.data() + i * f.bytes, &d, f.bytes);
         }
         std::vector<std::uint8_t> dst_ref = dst_fast;
-        keyed_row_kernel(f.format)(dst_fast.data() + offset * f.bytes, src.data() + 2 * f.bytes,
-                                   width, key.low, key.high);
         keyed_row_reference(f.format)(dst_ref.data() + offset * f.bytes, src.data() + 2 * f.bytes,
                                       width, key.low, key.high);
-        ASSERT_EQ(dst_fast, dst_ref) << key.what << " width " << width << " offset " << offset;
+        const std::vector<std::uint8_t> dst_start = dst_fast;
+        for (std::size_t k = 0; k < kernels.size(); ++k) {
+          dst_fast = dst_start;
+          kernels[k](dst_fast.data() + offset * f.bytes, src.data() + 2 * f.bytes, width, key.low,
+                     key.high);
+          ASSERT_EQ(dst_fast, dst_ref)
+              << key.what << " width " << width << " offset " << offset << " kernel " << k;
+        }
       }
     }
   }
@@ -72,8 +91,10 @@ TEST_P(KernelTest, FastMatchesReference) {
 TEST_P(KernelTest, OverlapMatchesACopiedAsideSource) {
   const FormatCase f = GetParam();
   std::mt19937 rng(99);
+  std::vector<KeyedRowFn> kernels = FastKernels();
+  kernels.push_back(keyed_row_reference(f.format));
   for (int shift : {-17, -9, -3, -1, 1, 2, 8, 16, 21}) {
-    for (std::size_t width : {std::size_t{5}, std::size_t{16}, std::size_t{33}, std::size_t{64}}) {
+    for (std::size_t width : {std::size_t{5}, std::size_t{16}, std::size_t{33}, std::size_t{64}, std::size_t{71}}) {
       std::vector<std::uint8_t> row((width + 48) * f.bytes);
       for (auto& b : row) b = static_cast<std::uint8_t>(rng() % 4);  // plenty of key (0)
       const std::size_t src_at = 24;
@@ -86,11 +107,10 @@ TEST_P(KernelTest, OverlapMatchesACopiedAsideSource) {
                                             original.begin() + static_cast<std::ptrdiff_t>((src_at + width) * f.bytes));
       keyed_row_reference(f.format)(model.data() + dst_at * f.bytes, aside.data(), width, 0, 0);
 
-      for (auto kernel : {keyed_row_kernel(f.format), keyed_row_reference(f.format)}) {
+      for (std::size_t k = 0; k < kernels.size(); ++k) {
         row = original;
-        kernel(row.data() + dst_at * f.bytes, row.data() + src_at * f.bytes, width, 0, 0);
-        ASSERT_EQ(row, model) << "shift " << shift << " width " << width
-                              << (kernel == keyed_row_kernel(f.format) ? " fast" : " reference");
+        kernels[k](row.data() + dst_at * f.bytes, row.data() + src_at * f.bytes, width, 0, 0);
+        ASSERT_EQ(row, model) << "shift " << shift << " width " << width << " kernel " << k;
       }
     }
   }

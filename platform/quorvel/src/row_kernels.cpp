@@ -1,38 +1,24 @@
-// Keyed row copies. The fast kernels work on 16-byte vectors with a
-// branch-free select (what SSE2 does in one pass); the reference kernels are
-// the plain per-pixel rule. Both go backwards when the destination starts
-// after the source, so an overlapping same-surface row reads every source
-// pixel before it is overwritten.
+// Keyed row copies. The fast kernels work on whole vectors with a
+// branch-free select; the reference kernels are the plain per-pixel rule.
+// Both go backwards when the destination starts after the source, so an
+// overlapping same-surface row reads every source pixel before it is
+// overwritten. The widest kernel the processor runs is chosen once.
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 
+#include "keyed_row_fast.h"
 #include "platform/quorvel/row_kernels.h"
+#include "row_kernels_avx2.h"
 
 namespace platform::quorvel {
 
 namespace {
 
-bool forward(const std::uint8_t* dst, const std::uint8_t* src) {
-  return reinterpret_cast<std::uintptr_t>(dst) <= reinterpret_cast<std::uintptr_t>(src);
-}
+using detail::forward;
+using detail::kColourBits;
+using detail::load;
+using detail::store;
 
-template <class T>
-constexpr std::uint32_t kColourBits = sizeof(T) == 2 ? 0xFFFFu : 0x00FFFFFFu;
-
-template <class T>
-T load(const std::uint8_t* p, std::size_t i) {
-  T v;
-  std::memcpy(&v, p + i * sizeof(T), sizeof(T));
-  return v;
-}
-
-template <class T>
-void store(std::uint8_t* p, std::size_t i, T v) {
-  std::memcpy(p + i * sizeof(T), &v, sizeof(T));
-}
-
-// ---------------------------------------------------------------------------
 template <class T>
 void keyed_reference(std::uint8_t* dst, const std::uint8_t* src, std::size_t n, std::uint32_t low,
                      std::uint32_t high) {
@@ -48,92 +34,31 @@ void keyed_reference(std::uint8_t* dst, const std::uint8_t* src, std::size_t n, 
   }
 }
 
-// ---------------------------------------------------------------------------
-template <class T>
-struct Lanes;
-template <>
-struct Lanes<std::uint16_t> {
-  typedef std::uint16_t Vec __attribute__((vector_size(16)));
-};
-template <>
-struct Lanes<std::uint32_t> {
-  typedef std::uint32_t Vec __attribute__((vector_size(16)));
-};
-
-template <class T>
-void keyed_fast(std::uint8_t* dst, const std::uint8_t* src, std::size_t n, std::uint32_t low,
-                std::uint32_t high) {
-  using Vec = typename Lanes<T>::Vec;
-  constexpr std::size_t kLanes = sizeof(Vec) / sizeof(T);
-  constexpr std::size_t kStep = 2 * kLanes;  // two vectors per round keep both ports busy
-
-  // The key range in the lane's own width: no colour above kColourBits.
-  if (high > kColourBits<T>) high = kColourBits<T>;
-  if (low > high) {
-    std::memmove(dst, src, n * sizeof(T));
-    return;
-  }
-  const T lo = static_cast<T>(low);
-  const T span = static_cast<T>(high - low);
-  const T colour_bits = static_cast<T>(kColourBits<T>);
-
-  // colour in [low, high]  <=>  colour - low <= high - low, unsigned.
-  auto select = [&](Vec s, Vec d) {
-    const Vec is_key = reinterpret_cast<Vec>(((s & colour_bits) - lo) <= span);
-    return (d & is_key) | (s & ~is_key);
-  };
-  // Both vectors are read before either is written, so a round is correct
-  // for any overlap as long as rounds go in the row's safe direction.
-  auto round = [&](std::size_t i) {
-    Vec s0, s1, d0, d1;
-    std::memcpy(&s0, src + i * sizeof(T), sizeof(Vec));
-    std::memcpy(&s1, src + (i + kLanes) * sizeof(T), sizeof(Vec));
-    std::memcpy(&d0, dst + i * sizeof(T), sizeof(Vec));
-    std::memcpy(&d1, dst + (i + kLanes) * sizeof(T), sizeof(Vec));
-    const Vec o0 = select(s0, d0);
-    const Vec o1 = select(s1, d1);
-    std::memcpy(dst + i * sizeof(T), &o0, sizeof(Vec));
-    std::memcpy(dst + (i + kLanes) * sizeof(T), &o1, sizeof(Vec));
-  };
-  auto single = [&](std::size_t i) {
-    Vec s0, d0;
-    std::memcpy(&s0, src + i * sizeof(T), sizeof(Vec));
-    std::memcpy(&d0, dst + i * sizeof(T), sizeof(Vec));
-    const Vec o0 = select(s0, d0);
-    std::memcpy(dst + i * sizeof(T), &o0, sizeof(Vec));
-  };
-  auto one = [&](std::size_t i) {
-    const T s = load<T>(src, i);
-    const T d = load<T>(dst, i);
-    const bool is_key = static_cast<T>((s & colour_bits) - lo) <= span;
-    store<T>(dst, i, is_key ? d : s);
-  };
-
-  const auto d_at = reinterpret_cast<std::uintptr_t>(dst);
-  const auto s_at = reinterpret_cast<std::uintptr_t>(src);
-  const std::size_t bytes = n * sizeof(T);
-  if (n >= kLanes && (d_at + bytes <= s_at || s_at + bytes <= d_at)) {
-    // Separate rows: the last vector may step back over pixels already
-    // done, since selecting twice gives what selecting once gave.
-    std::size_t i = 0;
-    for (; i + kStep <= n; i += kStep) round(i);
-    for (; i + kLanes <= n; i += kLanes) single(i);
-    if (i < n) single(n - kLanes);
-  } else if (forward(dst, src)) {
-    std::size_t i = 0;
-    for (; i + kStep <= n; i += kStep) round(i);
-    for (; i < n; ++i) one(i);
-  } else {
-    std::size_t i = n;
-    for (; i >= kStep; i -= kStep) round(i - kStep);
-    while (i > 0) one(--i);
-  }
+bool has_avx2() {
+#if defined(__x86_64__) || defined(__i386__)
+  static const bool supported = __builtin_cpu_supports("avx2");
+  return supported;
+#else
+  return false;
+#endif
 }
 
 }  // namespace
 
+KeyedRowFn keyed_row_kernel(PixelFormat format, KernelLevel level) {
+  switch (level) {
+    case KernelLevel::Baseline:
+      return format == PixelFormat::Rgb565 ? &detail::keyed_fast<std::uint16_t, 16>
+                                           : &detail::keyed_fast<std::uint32_t, 16>;
+    case KernelLevel::Avx2:
+      return has_avx2() ? detail::keyed_row_avx2(format) : nullptr;
+  }
+  return nullptr;
+}
+
 KeyedRowFn keyed_row_kernel(PixelFormat format) {
-  return format == PixelFormat::Rgb565 ? &keyed_fast<std::uint16_t> : &keyed_fast<std::uint32_t>;
+  if (KeyedRowFn wide = keyed_row_kernel(format, KernelLevel::Avx2)) return wide;
+  return keyed_row_kernel(format, KernelLevel::Baseline);
 }
 
 KeyedRowFn keyed_row_reference(PixelFormat format) {

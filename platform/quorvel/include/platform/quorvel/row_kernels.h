@@ -20,8 +20,13 @@ enum class PixelFormat {
 using KeyedRowFn = void (*)(std::uint8_t* dst, const std::uint8_t* src, std::size_t pixels,
                             std::uint32_t low, std::uint32_t high);
 
-// The kernel for a format, chosen once when a key is set.
+// The fastest kernel this processor runs for a format.
 KeyedRowFn keyed_row_kernel(PixelFormat format);
 KeyedRowFn keyed_row_reference(PixelFormat format);
+
+// Each vector width on its own, so tests can hold every one to the
+// reference: null when the processor (or the build) lacks it.
+enum class KernelLevel { Baseline, Avx2 };
+KeyedRowFn keyed_row_kernel(PixelFormat format, KernelLevel level);
 
 }  // namespace platform::quorvel

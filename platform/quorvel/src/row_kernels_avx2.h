@@ -1,0 +1,12 @@
+// The 32-byte keyed row kernels, in a file of their own built for AVX2.
+#pragma once
+
+#include "platform/quorvel/row_kernels.h"
+
+namespace platform::quorvel::detail {
+
+// Null when this build has no AVX2 kernels. Call only on a processor that
+// runs AVX2.
+KeyedRowFn keyed_row_avx2(PixelFormat format);
+
+}  // namespace platform::quorvel::detail
