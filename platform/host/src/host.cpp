@@ -23,9 +23,11 @@ void Host::deliver(const Event& event) {
 }
 
 namespace {
+// Never destroyed: the application object is destroyed at exit after every
+// function-local static, and its display still talks to the host then.
 std::unique_ptr<Host>& slot() {
-  static std::unique_ptr<Host> host;
-  return host;
+  static auto* host = new std::unique_ptr<Host>;
+  return *host;
 }
 }  // namespace
 
