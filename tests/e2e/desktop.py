@@ -1,0 +1,248 @@
+"""A private X desktop for driving the program as a person would.
+
+Starts its own virtual X server (which picks a free display itself, so runs in
+parallel never share one) and a window manager, with a home and caches in a
+temporary folder. Every process it starts is remembered and ended on exit;
+nothing else is touched. Does not fake input at any lower level than xdotool,
+and waits only by polling the screen or the window list against a deadline.
+"""
+
+import os
+import re
+import select
+import shutil
+import signal
+import subprocess
+import tempfile
+import time
+
+TOOLS = ("Xvfb", "openbox", "xdotool", "import", "xprop", "xmessage")
+
+
+def missing_tools():
+    return [tool for tool in TOOLS if shutil.which(tool) is None]
+
+
+class Timeout(AssertionError):
+    pass
+
+
+def wait_for(what, predicate, timeout, interval=0.05):
+    """Polls predicate until it returns something true; that value is returned."""
+    deadline = time.monotonic() + timeout
+    while True:
+        value = predicate()
+        if value:
+            return value
+        if time.monotonic() >= deadline:
+            raise Timeout(f"gave up after {timeout:.1f} s waiting for {what}")
+        time.sleep(interval)
+
+
+class Image:
+    """A screenshot: width, height and packed RGB bytes, top row first."""
+
+    def __init__(self, width, height, rgb):
+        self.width = width
+        self.height = height
+        self.rgb = rgb
+
+    def pixel(self, x, y):
+        i = (y * self.width + x) * 3
+        return self.rgb[i], self.rgb[i + 1], self.rgb[i + 2]
+
+    @staticmethod
+    def from_ppm(data):
+        # P6, maxval 255: "P6 <w> <h> <max>" then one whitespace byte.
+        fields = []
+        pos = 0
+        while len(fields) < 4:
+            while data[pos:pos + 1].isspace():
+                pos += 1
+            if data[pos:pos + 1] == b"#":
+                pos = data.index(b"\n", pos) + 1
+                continue
+            end = pos
+            while not data[end:end + 1].isspace():
+                end += 1
+            fields.append(data[pos:end])
+            pos = end
+        if fields[0] != b"P6" or fields[3] not in (b"255", b"65535"):
+            raise ValueError(f"not a binary PPM of 8 or 16 bits: {fields[:4]}")
+        width, height = int(fields[1]), int(fields[2])
+        size = 1 if fields[3] == b"255" else 2
+        samples = data[pos + 1:pos + 1 + width * height * 3 * size]
+        if len(samples) != width * height * 3 * size:
+            raise ValueError("PPM shorter than its size says")
+        # 16-bit samples are big-endian: their high bytes are the 8-bit values.
+        return Image(width, height, samples if size == 1 else samples[::2])
+
+
+class Desktop:
+    def __init__(self, width=1280, height=720):
+        self.width = width
+        self.height = height
+        self._processes = []
+        self._root = None
+        self.env = None
+        self.display = None
+
+    # -- life --------------------------------------------------------------
+
+    def __enter__(self):
+        try:
+            self._start()
+        except BaseException:
+            self.close()
+            raise
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
+        return False
+
+    def _start(self):
+        self._root = tempfile.mkdtemp(prefix="qv-desktop-")
+        env = {key: value for key, value in os.environ.items()
+               if key not in ("DISPLAY", "WAYLAND_DISPLAY", "XAUTHORITY")}
+        for name, sub in (("HOME", "home"), ("XDG_CONFIG_HOME", "config"),
+                          ("XDG_CACHE_HOME", "cache"), ("XDG_DATA_HOME", "data"),
+                          ("XDG_RUNTIME_DIR", "runtime")):
+            path = os.path.join(self._root, sub)
+            os.makedirs(path, mode=0o700)
+            env[name] = path
+        self.env = env
+
+        read_end, write_end = os.pipe()
+        try:
+            self._spawn(["Xvfb", "-displayfd", str(write_end), "-screen", "0",
+                         f"{self.width}x{self.height}x24", "-nolisten", "tcp", "-br",
+                         "-noreset"], pass_fds=(write_end,))
+            os.close(write_end)
+            write_end = -1
+            number = self._read_display_number(read_end, timeout=15)
+        finally:
+            os.close(read_end)
+            if write_end >= 0:
+                os.close(write_end)
+        self.display = f":{number}"
+        self.env["DISPLAY"] = self.display
+
+        self._spawn(["openbox"])
+        wait_for("the window manager", self._window_manager_running, timeout=15)
+
+    def _read_display_number(self, fd, timeout):
+        deadline = time.monotonic() + timeout
+        text = b""
+        while not text.endswith(b"\n"):
+            left = deadline - time.monotonic()
+            if left <= 0 or not select.select([fd], [], [], left)[0]:
+                raise Timeout("the X server did not say its display")
+            chunk = os.read(fd, 64)
+            if not chunk:
+                raise AssertionError("the X server ended before saying its display")
+            text += chunk
+        return int(text.strip())
+
+    def _window_manager_running(self):
+        out = self.x("xprop", "-root", "_NET_SUPPORTING_WM_CHECK", check=False)
+        return "window id #" in out
+
+    def _spawn(self, argv, cwd=None, pass_fds=()):
+        # Its own session: the process and anything it starts can be found
+        # (and ended) by session id, and a signal to us never reaches it.
+        process = subprocess.Popen(argv, cwd=cwd, env=self.env, stdin=subprocess.DEVNULL,
+                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                   pass_fds=pass_fds, start_new_session=True)
+        self._processes.append(process)
+        return process
+
+    def start(self, argv, cwd=None):
+        """Starts a program on this desktop; ended with the desktop at the latest."""
+        return self._spawn(argv, cwd=cwd)
+
+    def close(self):
+        # Newest first: clients before the window manager before the server.
+        for process in reversed(self._processes):
+            end_process(process)
+        self._processes.clear()
+        if self._root:
+            shutil.rmtree(self._root, ignore_errors=True)
+            self._root = None
+
+    # -- looking and acting ------------------------------------------------
+
+    def x(self, *argv, check=True, timeout=10):
+        result = subprocess.run(argv, env=self.env, stdin=subprocess.DEVNULL,
+                                capture_output=True, timeout=timeout)
+        if check and result.returncode != 0:
+            raise AssertionError(f"{' '.join(argv)} failed ({result.returncode}): "
+                                 f"{result.stderr.decode(errors='replace').strip()}")
+        return result.stdout.decode(errors="replace")
+
+    def windows_named(self, title):
+        """Ids of the visible-or-not windows whose title is exactly `title`."""
+        out = self.x("xdotool", "search", "--name", f"^{re.escape(title)}$", check=False)
+        return [int(line) for line in out.split()]
+
+    def wm_state(self, window):
+        """'Normal', 'Iconic', 'Withdrawn' or None (ICCCM WM_STATE)."""
+        out = self.x("xprop", "-id", str(window), "WM_STATE", check=False)
+        match = re.search(r"window state: (\w+)", out)
+        return match.group(1) if match else None
+
+    def screenshot(self):
+        return Image.from_ppm(subprocess.run(
+            ["import", "-window", "root", "-depth", "8", "ppm:-"], env=self.env, stdin=subprocess.DEVNULL,
+            capture_output=True, timeout=20, check=True).stdout)
+
+    def save_screenshot(self, path):
+        self.x("import", "-window", "root", path, timeout=20)
+
+
+def end_process(process, grace=3.0):
+    """Ends a process this harness started, and whatever is left in its session."""
+    if process.poll() is None:
+        try:
+            process.terminate()
+            process.wait(timeout=grace)
+        except subprocess.TimeoutExpired:
+            process.kill()
+            process.wait(timeout=grace)
+    for pid in session_members(process.pid):
+        try:
+            os.kill(pid, signal.SIGKILL)
+        except ProcessLookupError:
+            pass
+
+
+def session_members(session_id):
+    """Live processes (not zombies) whose session is `session_id`."""
+    members = []
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            with open(f"/proc/{entry}/stat", "rb") as stat:
+                fields = stat.read().rsplit(b")", 1)[1].split()
+        except OSError:
+            continue
+        # After the name: state, ppid, pgrp, session.
+        if fields[0] != b"Z" and int(fields[3]) == session_id:
+            members.append(int(entry))
+    return members
+
+
+def cpu_seconds(pid):
+    """User plus system CPU time of a live process."""
+    with open(f"/proc/{pid}/stat", "rb") as stat:
+        fields = stat.read().rsplit(b")", 1)[1].split()
+    ticks = int(fields[11]) + int(fields[12])  # utime, stime
+    return ticks / os.sysconf("SC_CLK_TCK")
+
+
+def cpu_share(pid, seconds):
+    """The fraction of one core the process used over the next `seconds`."""
+    start_cpu, start = cpu_seconds(pid), time.monotonic()
+    time.sleep(seconds)  # a measurement window, not synchronisation
+    return (cpu_seconds(pid) - start_cpu) / (time.monotonic() - start)
