@@ -1,6 +1,8 @@
 // The message queue: order, removal, the quit message, filters, WM_PAINT,
 // host input turned into messages, and TranslateMessage.
 #include <algorithm>
+#include <chrono>
+#include <memory>
 
 #include "alloc_counter.h"
 #include "user_fixture.h"
@@ -345,6 +347,39 @@ TEST_F(QueueTest, TranslateMakesCharactersOfCharacterKeysOnly) {
   MSG not_a_key = {hwnd_, WM_USER, 'A', 0, 0, {}};
   EXPECT_FALSE(TranslateMessage(&not_a_key));
   EXPECT_FALSE(TranslateMessage(nullptr));
+}
+
+// A host where input arrives only while the program waits for it.
+class WaitingHost : public platform::host::HeadlessHost {
+ public:
+  void wait_events(std::chrono::milliseconds) override {
+    ++waits;
+    if (waits == 3) push_event(pending);
+  }
+  Event pending;
+  int waits = 0;
+};
+
+TEST_F(QueueTest, GetMessageWaitsOnTheHostUntilSomethingArrives) {
+  platform::win32::reset_user_state();
+  auto owned = std::make_unique<WaitingHost>();
+  WaitingHost& host = *owned;
+  platform::host::install(std::move(owned));
+  ASSERT_NE(register_class(), 0);
+  const HWND hwnd = create();
+  host.pending.kind = Event::Kind::KeyDown;
+  host.pending.window = platform::win32::host_window_of(hwnd);
+  host.pending.virtual_key = VK_SPACE;
+
+  MSG msg{};
+  EXPECT_EQ(GetMessageA(&msg, nullptr, 0, 0), 1);
+  EXPECT_EQ(host.waits, 3);
+  EXPECT_EQ(msg.message, WM_KEYDOWN);
+  EXPECT_EQ(msg.hwnd, hwnd);
+  EXPECT_EQ(msg.wParam, static_cast<WPARAM>(VK_SPACE));
+  // Peeking never waits.
+  EXPECT_FALSE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
+  EXPECT_EQ(host.waits, 3);
 }
 
 TEST_F(QueueTest, PeekingAnEmptyQueueAllocatesNothing) {
