@@ -56,16 +56,16 @@ TEST(IconImage, EachDepthDecodesToTheSameColours) {
   auto half = [](int x, int) { return x < 4; };
   auto bottom = [](int, int y) { return y == 3; };
   const std::uint32_t red = 0xFF0000, blue = 0x0000FF;
-  const IconImageSpec specs[] = {
+  const IconImageRecipe recipes[] = {
       {8, 4, 1, {red, blue}, [&](int x, int y) { return half(x, y) ? 0u : 1u; }, bottom},
       {8, 4, 4, {0, red, blue}, [&](int x, int y) { return half(x, y) ? 1u : 2u; }, bottom},
       {8, 4, 8, {0, 0, red, 0, blue}, [&](int x, int y) { return half(x, y) ? 2u : 4u; }, bottom},
       {8, 4, 16, {}, [&](int x, int y) { return half(x, y) ? 0x7C00u : 0x001Fu; }, bottom},
       {8, 4, 24, {}, [&](int x, int y) { return half(x, y) ? red : blue; }, bottom},
   };
-  for (const IconImageSpec& spec : specs) {
-    SCOPED_TRACE(spec.bits);
-    const auto picture = decode_icon_image(build_icon_image(spec));
+  for (const IconImageRecipe& recipe : recipes) {
+    SCOPED_TRACE(recipe.bits);
+    const auto picture = decode_icon_image(build_icon_image(recipe));
     ASSERT_TRUE(picture.ok()) << picture.error().reason;
     ASSERT_EQ(picture.value().width, 8);
     ASSERT_EQ(picture.value().height, 4);
@@ -80,15 +80,15 @@ TEST(IconImage, EachDepthDecodesToTheSameColours) {
 }
 
 TEST(IconImage, AnAlphaChannelOverridesTheMask) {
-  const IconImageSpec spec{2, 2, 32, {}, [](int x, int) { return x == 0 ? 0x80102030u : 0xFF405060u; },
+  const IconImageRecipe recipe{2, 2, 32, {}, [](int x, int) { return x == 0 ? 0x80102030u : 0xFF405060u; },
                            [](int, int) { return true; }};
-  const auto picture = decode_icon_image(build_icon_image(spec));
+  const auto picture = decode_icon_image(build_icon_image(recipe));
   ASSERT_TRUE(picture.ok());
   EXPECT_EQ(picture.value().argb[0], 0x80102030u);
   EXPECT_EQ(picture.value().argb[1], 0xFF405060u);
 
   // Without any alpha, the mask decides.
-  const IconImageSpec flat{2, 1, 32, {}, [](int, int) { return 0x00405060u; },
+  const IconImageRecipe flat{2, 1, 32, {}, [](int, int) { return 0x00405060u; },
                            [](int x, int) { return x == 1; }};
   const auto masked = decode_icon_image(build_icon_image(flat));
   ASSERT_TRUE(masked.ok());
@@ -127,9 +127,9 @@ const Damage kDamage[] = {
 };
 
 TEST(IconImage, DamagedImagesAreRefused) {
-  IconImageSpec spec{8, 4, 4, {}, [](int x, int) { return x < 4 ? 1u : 2u; }, nullptr};
-  spec.palette.assign(16, 0x123456);
-  const Bytes good = build_icon_image(spec);
+  IconImageRecipe recipe{8, 4, 4, {}, [](int x, int) { return x < 4 ? 1u : 2u; }, nullptr};
+  recipe.palette.assign(16, 0x123456);
+  const Bytes good = build_icon_image(recipe);
   ASSERT_TRUE(decode_icon_image(good).ok());
   for (const Damage& damage : kDamage) {
     SCOPED_TRACE(damage.what);
@@ -141,12 +141,12 @@ TEST(IconImage, DamagedImagesAreRefused) {
 
 TEST(IconImage, APixelBeyondTheDeclaredPaletteIsRefused) {
   // Two colours declared and stored; the pixels use a third.
-  const IconImageSpec spec{8, 4, 4, {0xFF0000, 0x00FF00}, [](int x, int) { return x < 4 ? 1u : 2u; },
+  const IconImageRecipe recipe{8, 4, 4, {0xFF0000, 0x00FF00}, [](int x, int) { return x < 4 ? 1u : 2u; },
                            nullptr};
-  Bytes bytes = build_icon_image(spec);
+  Bytes bytes = build_icon_image(recipe);
   EXPECT_FALSE(decode_icon_image(bytes).ok());
   // The same picture within its palette decodes.
-  const IconImageSpec fits{8, 4, 4, {0xFF0000, 0x00FF00}, [](int x, int) { return x < 4 ? 0u : 1u; },
+  const IconImageRecipe fits{8, 4, 4, {0xFF0000, 0x00FF00}, [](int x, int) { return x < 4 ? 0u : 1u; },
                            nullptr};
   bytes = build_icon_image(fits);
   const auto picture = decode_icon_image(bytes);

@@ -25,37 +25,37 @@ std::size_t stride(int width, int bits) {
 
 }  // namespace
 
-Bytes build_icon_image(const IconImageSpec& spec) {
+Bytes build_icon_image(const IconImageRecipe& recipe) {
   Bytes out;
   put32(out, 40);
-  put32(out, static_cast<std::uint32_t>(spec.width));
-  put32(out, static_cast<std::uint32_t>(spec.height * 2));
+  put32(out, static_cast<std::uint32_t>(recipe.width));
+  put32(out, static_cast<std::uint32_t>(recipe.height * 2));
   put16(out, 1);
-  put16(out, static_cast<std::uint32_t>(spec.bits));
+  put16(out, static_cast<std::uint32_t>(recipe.bits));
   put32(out, BI_RGB);
   for (int i = 0; i < 3; ++i) put32(out, 0);  // image size, resolution
   // A palette shorter than the depth allows says how many entries it holds.
-  const bool short_palette = spec.bits <= 8 && spec.palette.size() < (std::size_t{1} << spec.bits);
-  put32(out, short_palette ? static_cast<std::uint32_t>(spec.palette.size()) : 0);
+  const bool short_palette = recipe.bits <= 8 && recipe.palette.size() < (std::size_t{1} << recipe.bits);
+  put32(out, short_palette ? static_cast<std::uint32_t>(recipe.palette.size()) : 0);
   put32(out, 0);
-  for (std::uint32_t rgb : spec.palette) {
+  for (std::uint32_t rgb : recipe.palette) {
     out.push_back(static_cast<std::uint8_t>(rgb));
     out.push_back(static_cast<std::uint8_t>(rgb >> 8));
     out.push_back(static_cast<std::uint8_t>(rgb >> 16));
     out.push_back(0);
   }
-  const std::size_t colour_stride = stride(spec.width, spec.bits);
-  for (int y = spec.height - 1; y >= 0; --y) {
+  const std::size_t colour_stride = stride(recipe.width, recipe.bits);
+  for (int y = recipe.height - 1; y >= 0; --y) {
     Bytes row(colour_stride, 0);
-    for (int x = 0; x < spec.width; ++x) {
-      const std::uint32_t v = spec.colour(x, y);
+    for (int x = 0; x < recipe.width; ++x) {
+      const std::uint32_t v = recipe.colour(x, y);
       const auto ux = static_cast<std::size_t>(x);
-      switch (spec.bits) {
+      switch (recipe.bits) {
         case 1:
         case 4:
         case 8: {
-          const std::size_t bit = ux * static_cast<std::size_t>(spec.bits);
-          const unsigned shift = 8 - static_cast<unsigned>(spec.bits) - static_cast<unsigned>(bit % 8);
+          const std::size_t bit = ux * static_cast<std::size_t>(recipe.bits);
+          const unsigned shift = 8 - static_cast<unsigned>(recipe.bits) - static_cast<unsigned>(bit % 8);
           row[bit / 8] = static_cast<std::uint8_t>(row[bit / 8] | (v << shift));
           break;
         }
@@ -75,11 +75,11 @@ Bytes build_icon_image(const IconImageSpec& spec) {
     }
     out.insert(out.end(), row.begin(), row.end());
   }
-  const std::size_t mask_stride = stride(spec.width, 1);
-  for (int y = spec.height - 1; y >= 0; --y) {
+  const std::size_t mask_stride = stride(recipe.width, 1);
+  for (int y = recipe.height - 1; y >= 0; --y) {
     Bytes row(mask_stride, 0);
-    for (int x = 0; x < spec.width; ++x)
-      if (spec.transparent && spec.transparent(x, y))
+    for (int x = 0; x < recipe.width; ++x)
+      if (recipe.transparent && recipe.transparent(x, y))
         row[static_cast<std::size_t>(x) / 8] |= static_cast<std::uint8_t>(0x80u >> (x % 8));
     out.insert(out.end(), row.begin(), row.end());
   }

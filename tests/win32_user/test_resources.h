@@ -11,7 +11,7 @@ namespace user_test {
 
 using Bytes = std::vector<std::uint8_t>;
 
-struct IconImageSpec {
+struct IconImageRecipe {
   int width = 0;
   int height = 0;
   int bits = 4;
@@ -24,7 +24,7 @@ struct IconImageSpec {
 
 // A DIB of doubled height: header, palette, colour rows then mask rows, both
 // bottom row first.
-Bytes build_icon_image(const IconImageSpec& spec);
+Bytes build_icon_image(const IconImageRecipe& recipe);
 
 struct IconGroupEntry {
   int width;   // 256 is stored as 0
