@@ -27,6 +27,7 @@ class FramebufferPresenter final : public Presenter {
     width_ = width;
     height_ = height;
     has_frame_ = false;
+    bars_drawn_ = false;
     staging_.reset();
     return true;
   }
@@ -40,9 +41,19 @@ class FramebufferPresenter final : public Presenter {
     if (surface == nullptr) return false;
     const Rect shown = letterbox(surface->w, surface->h, width_, height_);
     if (shown.width <= 0 || shown.height <= 0) return false;
-    fill_bars(*surface, shown);
+    // The framebuffer keeps its pixels: the bars need black only when the
+    // framebuffer is new (the window changed size) or was cleared.
+    const bool fresh = !bars_drawn_ || surface != bars_surface_;
+    if (fresh) fill_bars(*surface, shown);
     if (!draw_picture(*surface, frame, shown)) return false;
-    SDL_UpdateWindowSurface(window_);
+    if (fresh) {
+      SDL_UpdateWindowSurface(window_);
+    } else {
+      const SDL_Rect picture{shown.x, shown.y, shown.width, shown.height};
+      SDL_UpdateWindowSurfaceRects(window_, &picture, 1);
+    }
+    bars_drawn_ = true;
+    bars_surface_ = surface;
     returned = Clock::now();
     has_frame_ = true;
     drawn_width_ = surface->w;
@@ -63,15 +74,17 @@ class FramebufferPresenter final : public Presenter {
 
   void show_black() override {
     has_frame_ = false;
+    bars_drawn_ = false;
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     if (surface == nullptr) return;
     SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
     SDL_UpdateWindowSurface(window_);
   }
 
+  void window_changed() override { bars_drawn_ = false; }
+
  private:
-  // Only the bars: the picture covers the rest, so the screen is not
-  // cleared whole each frame.
+  // Only the bars: the picture covers the rest.
   static void fill_bars(SDL_Surface& surface, const Rect& shown) {
     const Uint32 black = SDL_MapRGB(surface.format, 0, 0, 0);
     const SDL_Rect bars[4] = {
@@ -121,6 +134,8 @@ class FramebufferPresenter final : public Presenter {
   bool has_frame_ = false;
   int drawn_width_ = 0;
   int drawn_height_ = 0;
+  bool bars_drawn_ = false;
+  const SDL_Surface* bars_surface_ = nullptr;
   NearestScaler scaler_;
   SdlPtr<SDL_Surface> staging_;
 };

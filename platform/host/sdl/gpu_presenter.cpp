@@ -57,6 +57,9 @@ class GpuPresenter final : public Presenter {
     SDL_RenderPresent(renderer_.get());
   }
 
+  // Every frame is drawn whole, bars included.
+  void window_changed() override {}
+
  private:
   void draw() {
     SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);

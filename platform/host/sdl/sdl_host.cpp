@@ -184,6 +184,9 @@ void SdlHost::handle(const SDL_Event& event) {
     // would otherwise leave the screen empty until its next flip.
     fullscreen_->presenter->redraw();
   }
+  if (on_fullscreen && event.type == SDL_WINDOWEVENT &&
+      event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+    fullscreen_->presenter->window_changed();
 
   std::optional<Event> out = translate_event(event, window, main_window());
   if (!out) return;
