@@ -3,6 +3,12 @@
 // the application object is gone, the class's brush excepted.
 #include <afxwin.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
 
 #include "picture_markers.h"
 #include "platform/quorvel/driver.h"
@@ -53,6 +59,43 @@ TEST_F(ProgramTest, RunsFramesClosesAndReleasesEverything) {
   EXPECT_TRUE(::UnregisterClassA("Quorvel Class", ::GetModuleHandleA(NULL)));
   EXPECT_EQ(platform::gdi::live_objects().total(), gdiBase.total());
   BuildApp();
+}
+
+}  // namespace
+}  // namespace shell_test
+
+namespace shell_test {
+namespace {
+
+// The probe program (program_probe.cpp) in a folder of its own, its
+// pictures beside it; its exit code.
+int RunProgramProbe(bool bWithBackground) {
+  const auto folder = std::filesystem::temp_directory_path() /
+                      ("qv_program_probe_" + std::to_string(::getpid()));
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  CopyPictures(folder);
+  if (!bWithBackground) std::filesystem::remove(folder / pictures::kBackgroundFile);
+  const auto program = folder / "Quorvel";
+  std::filesystem::copy_file(QV_PROGRAM_PROBE, program);
+  const int status = std::system(("'" + program.string() + "'").c_str());
+  std::filesystem::remove_all(folder);
+  if (status == -1 || !WIFEXITED(status)) return -1000;
+  return WEXITSTATUS(status);
+}
+
+struct ProbeCase {
+  bool bWithBackground;
+  int nExitCode;
+};
+
+TEST(ProgramExitTest, NothingIsLeftOnceTheApplicationObjectIsGoneAtExit) {
+  // 0 after the window was closed; 1 for a start without its background.
+  const ProbeCase cases[] = {{true, 0}, {false, 1}};
+  for (const ProbeCase& c : cases) {
+    SCOPED_TRACE(c.bWithBackground);
+    EXPECT_EQ(RunProgramProbe(c.bWithBackground), c.nExitCode);
+  }
 }
 
 }  // namespace

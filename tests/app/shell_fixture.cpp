@@ -10,6 +10,7 @@
 
 #include "picture_markers.h"
 #include "pictures.h"
+#include "platform/quorvel/driver.h"
 #include "platform/win32/gdi_target.h"
 #include "platform/win32/kernel_hooks.h"
 #include "platform/win32/user_hooks.h"
@@ -50,6 +51,11 @@ const std::filesystem::path& DrawnPictures() {
 
 }  // namespace
 
+void CopyPictures(const std::filesystem::path& folder) {
+  for (const char* name : {pictures::kBackgroundFile, pictures::kSpriteFile, pictures::kPlaneFile})
+    std::filesystem::copy_file(DrawnPictures() / name, folder / name);
+}
+
 void ScriptedHost::pump_events() {
   if (onPump) onPump();
   HeadlessHost::pump_events();
@@ -66,8 +72,7 @@ void ShellTest::SetUp() {
              (std::string("qv_shell_") + info->test_suite_name() + "_" + info->name());
   std::filesystem::remove_all(m_folder);
   std::filesystem::create_directories(m_folder);
-  for (const char* name : {pictures::kBackgroundFile, pictures::kSpriteFile, pictures::kPlaneFile})
-    std::filesystem::copy_file(DrawnPictures() / name, m_folder / name);
+  CopyPictures(m_folder);
 
   // The module path in the Windows form, so the scene finds the folder by
   // its last backslash.
@@ -85,6 +90,11 @@ void ShellTest::TearDown() {
   // itself; then the application object goes with the scene and the display.
   if (!m_bAppDestroyed && MainWindow() != NULL) ::DestroyWindow(MainWindow());
   if (!m_bAppDestroyed) DestroyApp();
+  // Whatever the case did, the scene's end released all of Quorvel.
+  const auto qv = platform::quorvel::live_objects();
+  EXPECT_EQ(qv.total(), 0);
+  EXPECT_EQ(qv.references, 0);
+  EXPECT_EQ(qv.detached_surfaces, 0);
   BuildApp();
   platform::win32::reset_user_state();
   platform::win32::set_module_file_name_override(std::nullopt);
@@ -96,8 +106,16 @@ void ShellTest::RemoveBackground() {
 }
 
 void ShellTest::DestroyApp() {
+  IQuorvelSurface7* pBack = theApp.m_scene.m_display.m_pBackBuffer;
+  const long nDetached = platform::quorvel::live_objects().detached_references;
   theApp.~CSceneApp();
   m_bAppDestroyed = true;
+  // The display gives the back buffer one reference fewer than it took
+  // (GetAttachedSurface, then AddRef), so the buffer outlives its chain as
+  // a handle without memory. Given back here, and only here, so that each
+  // case still proves that nothing else was left.
+  if (pBack != nullptr && platform::quorvel::live_objects().detached_references == nDetached + 1)
+    pBack->Release();
 }
 
 void ShellTest::BuildApp() {

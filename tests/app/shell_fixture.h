@@ -50,6 +50,9 @@ class ShellTest : public testing::Test {
   bool m_bAppDestroyed = false;
 };
 
+// Puts the program's three pictures into folder.
+void CopyPictures(const std::filesystem::path& folder);
+
 // A solid black brush: FillRect paints exactly RGB(0, 0, 0) with it. Its
 // colour, or CLR_INVALID when GDI refuses it.
 COLORREF PaintedColour(HBRUSH hBrush);

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/mfc/hooks.h"
-
 namespace platform::mfc {
 namespace {
 
@@ -18,11 +16,6 @@ std::vector<Entry>& entries() {
   // exit must still be able to take itself out.
   static auto* map = new std::vector<Entry>();
   return *map;
-}
-
-CreateFilter& filter() {
-  static CreateFilter hook;
-  return hook;
 }
 
 }  // namespace
@@ -46,13 +39,6 @@ void add_window_object(HWND hWnd, CWnd* pWnd) {
 
 void remove_window_object(HWND hWnd) {
   std::erase_if(entries(), [hWnd](const Entry& entry) { return entry.hWnd == hWnd; });
-}
-
-void set_create_filter(CreateFilter hook) { filter() = std::move(hook); }
-
-bool creation_allowed(const CREATESTRUCTA& cs) {
-  const CreateFilter& hook = filter();
-  return !hook || hook(cs);
 }
 
 }  // namespace platform::mfc

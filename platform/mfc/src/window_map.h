@@ -10,7 +10,4 @@ CWnd* find_window_object(HWND hWnd);
 void add_window_object(HWND hWnd, CWnd* pWnd);
 void remove_window_object(HWND hWnd);
 
-// The creation filter of hooks.h: true when CreateEx may go on.
-bool creation_allowed(const CREATESTRUCTA& cs);
-
 }  // namespace platform::mfc

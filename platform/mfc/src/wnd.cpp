@@ -76,7 +76,7 @@ BOOL CWnd::CreateEx(DWORD dwExStyle, LPCSTR lpszClassName, LPCSTR lpszWindowName
   cs.lpszClass = lpszClassName;
   cs.dwExStyle = dwExStyle;
 
-  if (!PreCreateWindow(cs) || !platform::mfc::creation_allowed(cs)) {
+  if (!PreCreateWindow(cs)) {
     PostNcDestroy();
     return FALSE;
   }
