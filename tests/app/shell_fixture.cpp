@@ -17,9 +17,9 @@
 
 namespace shell_test {
 
-platform::host::WindowId ScriptedHost::create_window(const platform::host::WindowSpec& spec) {
+platform::host::WindowId ScriptedHost::create_window(const platform::host::WindowSpec& request) {
   if (bRefuseWindows) return 0;
-  return HeadlessHost::create_window(spec);
+  return HeadlessHost::create_window(request);
 }
 
 void ScriptedHost::present(const platform::host::FrameView& frame) {

@@ -24,7 +24,7 @@ class ScriptedHost : public platform::host::HeadlessHost {
   bool bRefuseWindows = false;
   int nPresented = 0;
 
-  platform::host::WindowId create_window(const platform::host::WindowSpec& spec) override;
+  platform::host::WindowId create_window(const platform::host::WindowSpec& request) override;
   void present(const platform::host::FrameView& frame) override;
   void pump_events() override;
 };
