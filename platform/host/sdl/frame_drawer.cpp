@@ -1,0 +1,69 @@
+// Frame drawing into a surface. Does not lock anything but the target, and
+// allocates only when the frame's or the picture's size changes.
+#include "frame_drawer.h"
+
+#include <cstring>
+
+namespace platform::host::sdl {
+namespace {
+
+bool scaler_writes(const SDL_Surface& surface) {
+  const Uint32 format = surface.format->format;
+  return format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888;
+}
+
+void fill_bars(SDL_Surface& surface, const Rect& shown) {
+  const Uint32 black = SDL_MapRGB(surface.format, 0, 0, 0);
+  const SDL_Rect bars[4] = {
+      {0, 0, surface.w, shown.y},
+      {0, shown.y + shown.height, surface.w, surface.h - shown.y - shown.height},
+      {0, shown.y, shown.x, shown.height},
+      {shown.x + shown.width, shown.y, surface.w - shown.x - shown.width, shown.height},
+  };
+  for (const SDL_Rect& bar : bars) {
+    if (bar.w > 0 && bar.h > 0) SDL_FillRect(&surface, &bar, black);
+  }
+}
+
+}  // namespace
+
+bool FrameDrawer::draw(SDL_Surface& target, const FrameView& frame, const Rect& shown, bool bars) {
+  if (!readable(frame) || shown.width <= 0 || shown.height <= 0 || shown.x < 0 || shown.y < 0 ||
+      shown.width > target.w - shown.x || shown.height > target.h - shown.y)
+    return false;
+  if (bars) fill_bars(target, shown);
+  return scaler_writes(target) ? draw_scaled(target, frame, shown)
+                               : draw_through_sdl(target, frame, shown);
+}
+
+bool FrameDrawer::draw_scaled(SDL_Surface& target, const FrameView& frame, const Rect& shown) {
+  if (scaler_.source_width() != frame.width || scaler_.source_height() != frame.height ||
+      scaler_.target_width() != shown.width || scaler_.target_height() != shown.height)
+    scaler_.configure(frame.width, frame.height, shown.width, shown.height);
+  if (SDL_MUSTLOCK(&target) && SDL_LockSurface(&target) != 0) return false;
+  auto* origin = static_cast<unsigned char*>(target.pixels) +
+                 static_cast<std::ptrdiff_t>(shown.y) * target.pitch +
+                 static_cast<std::ptrdiff_t>(shown.x) * 4;
+  const bool scaled = scaler_.scale(frame, reinterpret_cast<std::uint32_t*>(origin), target.pitch);
+  if (SDL_MUSTLOCK(&target)) SDL_UnlockSurface(&target);
+  return scaled;
+}
+
+bool FrameDrawer::draw_through_sdl(SDL_Surface& target, const FrameView& frame, const Rect& shown) {
+  if (!staging_ || staging_->w != frame.width || staging_->h != frame.height) {
+    staging_.reset(
+        SDL_CreateRGBSurfaceWithFormat(0, frame.width, frame.height, 16, SDL_PIXELFORMAT_RGB565));
+    if (!staging_) return false;
+    SDL_SetSurfaceBlendMode(staging_.get(), SDL_BLENDMODE_NONE);
+  }
+  const auto* source = reinterpret_cast<const unsigned char*>(frame.pixels);
+  auto* copy = static_cast<unsigned char*>(staging_->pixels);
+  for (int y = 0; y < frame.height; ++y)
+    std::memcpy(copy + static_cast<std::ptrdiff_t>(y) * staging_->pitch,
+                source + static_cast<std::ptrdiff_t>(y) * frame.pitch_bytes,
+                static_cast<std::size_t>(frame.width) * 2);
+  SDL_Rect rect{shown.x, shown.y, shown.width, shown.height};
+  return SDL_BlitScaled(staging_.get(), nullptr, &target, &rect) == 0;
+}
+
+}  // namespace platform::host::sdl

@@ -1,0 +1,30 @@
+// Draws a frame into an SDL surface (a window's framebuffer): black bars
+// around, the picture scaled nearest-neighbour into its rectangle.
+#pragma once
+
+#include <SDL.h>
+
+#include "letterbox.h"
+#include "platform/host/host.h"
+#include "presenter.h"
+#include "scaler.h"
+
+namespace platform::host::sdl {
+
+class FrameDrawer {
+ public:
+  // Fills the bars around `shown` with black when `bars`, then draws the
+  // frame scaled into `shown`. False (bars perhaps drawn, picture not) when
+  // the frame is unreadable or `shown` is empty or leaves the surface.
+  bool draw(SDL_Surface& target, const FrameView& frame, const Rect& shown, bool bars);
+
+ private:
+  bool draw_scaled(SDL_Surface& target, const FrameView& frame, const Rect& shown);
+  bool draw_through_sdl(SDL_Surface& target, const FrameView& frame, const Rect& shown);
+
+  NearestScaler scaler_;
+  // For screens the scaler does not write: a copy of the frame SDL converts.
+  SdlPtr<SDL_Surface> staging_;
+};
+
+}  // namespace platform::host::sdl
