@@ -1,13 +1,19 @@
-// The picture load path at the GDI layer: a 640 x 480 24-bit BMP held in
-// memory is decoded into a DIB section and stretched 1:1 into an RGB565
-// surface, as the display layer fills a surface from a file.
+// Loading a 640 x 480 24-bit BMP into a 16-bit surface. Ours: the display's
+// LoadBitmapSurface of the background file (read, decode, DIB section,
+// StretchBlt into the surface's memory), and the same GDI path from memory;
+// SDL's: SDL_LoadBMP_RW from memory, then conversion to RGB565.
 #include <windows.h>
 
+#include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <vector>
 
+#include "bench_pixels.h"
+#include "bench_scene.h"
+#include "bmp_writer.h"
+#include "pictures.h"
 #include "platform/win32/gdi_target.h"
 #include "platform/win32/image_loader.h"
 
@@ -50,7 +56,7 @@ std::vector<std::uint8_t> picture_file() {
   return file;
 }
 
-void BM_Gdi_DecodeAndConvert640x480(benchmark::State& state) {
+void BM_Ours_LoadPicture_FromMemory(benchmark::State& state) {
   const std::vector<std::uint8_t> file = picture_file();
   std::vector<std::uint16_t> surface(static_cast<std::size_t>(kWidth) * kHeight);
   platform::gdi::Target target;
@@ -77,8 +83,50 @@ void BM_Gdi_DecodeAndConvert640x480(benchmark::State& state) {
     benchmark::ClobberMemory();
   }
   if (surface[1] == 0 && surface[kWidth] == 0) state.SkipWithError("the picture was not drawn");
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * kWidth * kHeight * 2);
+  bench::set_pixels(state, std::int64_t{kWidth} * kHeight);
 }
-BENCHMARK(BM_Gdi_DecodeAndConvert640x480);
+BENCHMARK(BM_Ours_LoadPicture_FromMemory);
+
+void BM_Ours_LoadPicture(benchmark::State& state) {
+  bench::SceneRig rig;
+  if (!rig.error().empty()) {
+    state.SkipWithError(rig.error().c_str());
+    return;
+  }
+  const std::string path = rig.PicturePath(pictures::kBackgroundFile);
+  CFlipDisplay& display = rig.scene().m_display;
+  for (auto _ : state) {
+    CBitmapSurface* pSurface = nullptr;
+    const HRESULT hr = display.LoadBitmapSurface(&pSurface, path.c_str(), 0, 0);
+    if (pSurface != nullptr) {
+      pSurface->Free();
+      delete pSurface;
+    }
+    if (hr != S_OK) {
+      state.SkipWithError("the background did not load");
+      break;
+    }
+  }
+  bench::set_pixels(state, std::int64_t{kWidth} * kHeight);
+}
+BENCHMARK(BM_Ours_LoadPicture);
+
+// The same background file as BM_Ours_LoadPicture, from memory.
+void BM_Sdl_LoadPicture(benchmark::State& state) {
+  const std::vector<std::uint8_t> file = pictures::encode_bmp24(pictures::draw_background());
+  for (auto _ : state) {
+    SDL_Surface* loaded = SDL_LoadBMP_RW(SDL_RWFromConstMem(file.data(), static_cast<int>(file.size())), 1);
+    SDL_Surface* converted = loaded != nullptr ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGB565, 0) : nullptr;
+    SDL_FreeSurface(loaded);
+    if (converted == nullptr) {
+      state.SkipWithError(SDL_GetError());
+      break;
+    }
+    benchmark::DoNotOptimize(converted->pixels);
+    SDL_FreeSurface(converted);
+  }
+  bench::set_pixels(state, std::int64_t{kWidth} * kHeight);
+}
+BENCHMARK(BM_Sdl_LoadPicture);
 
 }  // namespace

@@ -6,9 +6,11 @@
 #include <cstring>
 #include <vector>
 
+#include "bench_pixels.h"
+
 namespace {
 
-constexpr std::size_t kFrameBytes = 640 * 480 * 2;
+constexpr std::size_t kFrameBytes = static_cast<std::size_t>(bench::kFramePixels) * 2;
 
 void BM_Memcpy_Frame(benchmark::State& state) {
   std::vector<std::uint8_t> from(kFrameBytes, 0x5A);
@@ -18,10 +20,8 @@ void BM_Memcpy_Frame(benchmark::State& state) {
     benchmark::DoNotOptimize(to.data());
     benchmark::ClobberMemory();
   }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kFrameBytes));
+  bench::set_pixels(state, bench::kFramePixels);
 }
 BENCHMARK(BM_Memcpy_Frame);
 
 }  // namespace
-
-BENCHMARK_MAIN();
