@@ -1,5 +1,6 @@
-// The program's host is the SDL2 one. Kept apart from the host itself so that
-// a test can link the SDL host without taking over make_default_host().
+// The program's host is the SDL2 one. Does nothing else: kept apart from the
+// host so that a test can link the SDL host without taking over
+// make_default_host().
 #include "platform/host/sdl_host.h"
 
 namespace platform::host {

@@ -1,4 +1,5 @@
-// One SDL event to the host's event, if it is one the host reports.
+// One SDL event to the host's event, if it is one the host reports. Does not
+// look up windows itself: the caller passes the host's id for the event's.
 #pragma once
 
 #include <SDL.h>

@@ -1,5 +1,6 @@
 // Draws a frame into an SDL surface (a window's framebuffer): black bars
-// around, the picture scaled nearest-neighbour into its rectangle.
+// around, the picture scaled nearest-neighbour into its rectangle. Does not
+// show anything: updating the window is the caller's.
 #pragma once
 
 #include <SDL.h>

@@ -1,5 +1,6 @@
 // Where a display mode lands in a window: scaled to fit with its aspect kept,
-// centred, black bars on the two sides it does not fill.
+// centred, black bars on the two sides it does not fill. Does not round the
+// scale to whole numbers.
 #pragma once
 
 namespace platform::host::sdl {

@@ -1,6 +1,6 @@
 // Puts frames of a display mode on a fullscreen window, scaled with the
 // aspect kept and black bars around. Two ways: a GPU renderer, or the
-// window's own framebuffer with the host's scaler.
+// window's own framebuffer with the host's scaler. Does not pace frames.
 #pragma once
 
 #include <SDL.h>

@@ -1,5 +1,6 @@
 // The display's refresh as a grid of instants on a steady clock, and what it
-// says about when a presented frame reaches the screen.
+// says about when a presented frame reaches the screen. Does not sleep: the
+// host sleeps until the instants it computes.
 #pragma once
 
 #include <chrono>

@@ -1,6 +1,6 @@
-// Nearest-neighbour scaling of an RGB565 frame into 32-bit pixels, for
-// renderers without a GPU: the scaled picture is made once per frame here, so
-// the renderer only has to copy it.
+// Nearest-neighbour scaling of an RGB565 frame into 32-bit pixels, straight
+// into a framebuffer when there is no GPU. Does not blend, filter or clip: the
+// target rows must hold the whole scaled picture.
 #pragma once
 
 #include <cstddef>

@@ -1,5 +1,6 @@
 // The SDL2 implementation of the host seam. Internal to the host library and
-// its tests; everything else sees only platform::host::Host.
+// its tests; everything else sees only platform::host::Host. Does not start
+// SDL when made: the first window or display mode does.
 #pragma once
 
 #include <SDL.h>

@@ -1,4 +1,5 @@
-// The SDL2 host: a real screen. make_default_host() answers it in the program.
+// The SDL2 host: a real screen. make_default_host() answers it in the program;
+// nothing here starts SDL.
 #pragma once
 
 #include <memory>
