@@ -7,6 +7,7 @@
 namespace {
 
 using qvtest::DeviceTest;
+using qvtest::SecondTestWindow;
 using qvtest::TestWindow;
 
 constexpr DWORD kExclusive = QVSCL_EXCLUSIVE | QVSCL_FULLSCREEN;
@@ -41,7 +42,7 @@ TEST_F(CooperativeLevel, OneExclusiveDeviceAtATime) {
   Own(other);
   ASSERT_EQ(m_pQuorvel->SetCooperativeLevel(TestWindow(), kExclusive), QV_OK);
   EXPECT_EQ(m_pQuorvel->SetCooperativeLevel(TestWindow(), kExclusive), QV_OK);  // again: fine
-  HWND another = reinterpret_cast<HWND>(static_cast<std::uintptr_t>(0x2000));
+  HWND another = SecondTestWindow();
   EXPECT_EQ(m_pQuorvel->SetCooperativeLevel(another, kExclusive), QVERR_HWNDALREADYSET);
   EXPECT_EQ(other->SetCooperativeLevel(another, kExclusive), QVERR_EXCLUSIVEMODEALREADYSET);
   EXPECT_EQ(other->TestCooperativeLevel(), QVERR_EXCLUSIVEMODEALREADYSET);

@@ -12,12 +12,33 @@
 #include "platform/host/headless.h"
 #include "platform/quorvel/driver.h"
 #include "platform/quorvel/window_bridge.h"
+#include "platform/win32/user_hooks.h"
 
 namespace qvtest {
 
-// The window given for exclusive mode. Any non-null handle passes while the
-// device cannot ask USER about windows.
-inline HWND TestWindow() { return reinterpret_cast<HWND>(static_cast<std::uintptr_t>(0x1000)); }
+// Two live popup windows on the current host, made afresh for each test:
+// exclusive mode needs a real top-level window.
+inline HWND& TestWindowSlot(int index) {
+  static HWND windows[2] = {};
+  return windows[index];
+}
+inline HWND TestWindow() { return TestWindowSlot(0); }
+inline HWND SecondTestWindow() { return TestWindowSlot(1); }
+
+inline void MakeTestWindows() {
+  constexpr const char* kClass = "QuorvelDeviceTest";
+  WNDCLASSEXA wc{};
+  wc.cbSize = sizeof(wc);
+  wc.lpfnWndProc = DefWindowProcA;
+  wc.hInstance = GetModuleHandleA(nullptr);
+  wc.lpszClassName = kClass;
+  ASSERT_NE(RegisterClassExA(&wc), 0);
+  for (int i = 0; i < 2; ++i) {
+    TestWindowSlot(i) = CreateWindowExA(0, kClass, "Device", WS_POPUP, 0, 0, 640, 480, nullptr,
+                                        nullptr, wc.hInstance, nullptr);
+    ASSERT_NE(TestWindowSlot(i), nullptr);
+  }
+}
 
 inline QVSURFACEDESC2 OffscreenDesc(DWORD width, DWORD height) {
   QVSURFACEDESC2 desc{};
@@ -95,7 +116,9 @@ inline void FillPattern(IQuorvelSurface7* surface, std::uint32_t base) {
 class DeviceTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    platform::win32::reset_user_state();
     m_host = &platform::host::install_headless();
+    MakeTestWindows();
     m_atStart = platform::quorvel::live_objects();
     ASSERT_EQ(QuorvelCreateEx(nullptr, reinterpret_cast<LPVOID*>(&m_pQuorvel), IID_IQuorvel7,
                               nullptr),

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "platform/win32/user_hooks.h"
+
 namespace platform::quorvel {
 
 namespace {
@@ -15,7 +17,7 @@ void set_window_resolver(WindowResolver r) { resolver() = std::move(r); }
 
 platform::host::WindowId resolve_window(HWND window) {
   const WindowResolver& r = resolver();
-  return r ? r(window) : 0;
+  return r ? r(window) : platform::win32::host_window_of(window);
 }
 
 }  // namespace platform::quorvel

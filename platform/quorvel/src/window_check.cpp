@@ -1,9 +1,13 @@
+#include <windows.h>
+
 #include "platform/quorvel/window_bridge.h"
+#include "platform/win32/user_hooks.h"
 
 namespace platform::quorvel {
 
-// TODO(USER32): answer with IsWindow (a live top-level window) once the USER
-// layer exists; until then any non-null handle is taken for a window.
-bool window_is_valid(HWND window) { return window != nullptr; }
+// Exclusive mode is taken on a live top-level window, which the host shows.
+bool window_is_valid(HWND window) {
+  return IsWindow(window) && platform::win32::host_window_of(window) != 0;
+}
 
 }  // namespace platform::quorvel

@@ -1,6 +1,5 @@
-// Quorvel sees windows as HWNDs, the host as its own window ids. USER32,
-// which owns both, installs the mapping; until then every window maps to 0,
-// which the hosts read as "the program's window".
+// Quorvel sees windows as HWNDs, the host as its own window ids. By default
+// USER32 maps one to the other; a test may install its own mapping.
 #pragma once
 
 #include <windows.h>
@@ -13,7 +12,7 @@ namespace platform::quorvel {
 
 using WindowResolver = std::function<platform::host::WindowId(HWND)>;
 
-// An empty resolver brings back the default (every window maps to 0).
+// An empty resolver brings back USER32's mapping.
 void set_window_resolver(WindowResolver resolver);
 platform::host::WindowId resolve_window(HWND window);
 
