@@ -27,9 +27,11 @@ struct Table {
 };
 
 // Reached through a function so that no static initialisation order matters.
+// Never destroyed: the application object releases its GDI objects at exit,
+// after function-local statics are gone.
 Table& table() {
-  static Table instance;
-  return instance;
+  static Table* instance = new Table;
+  return *instance;
 }
 
 void* handle_for(std::uint32_t index, std::uint32_t generation) {
