@@ -88,11 +88,19 @@ void keyed_fast(std::uint8_t* dst, const std::uint8_t* src, std::size_t n, std::
   const std::size_t bytes = n * sizeof(T);
   if (n >= kLanes && (d_at + bytes <= s_at || s_at + bytes <= d_at)) {
     // Separate rows: the last vector may step back over pixels already
-    // done, since selecting twice gives what selecting once gave.
+    // done, since selecting twice gives what selecting once gave. It is
+    // read before anything is written: read after a store it partly
+    // overlaps, it would wait for that store to drain, which cost more
+    // than the rest of a sprite row together.
+    const std::size_t last = n - kLanes;
+    Vec s_last, d_last;
+    std::memcpy(&s_last, src + last * sizeof(T), sizeof(Vec));
+    std::memcpy(&d_last, dst + last * sizeof(T), sizeof(Vec));
+    const Vec o_last = select(s_last, d_last);
     std::size_t i = 0;
     for (; i + kStep <= n; i += kStep) round(i);
     for (; i + kLanes <= n; i += kLanes) single(i);
-    if (i < n) single(n - kLanes);
+    if (i < n) std::memcpy(dst + last * sizeof(T), &o_last, sizeof(Vec));
   } else if (forward(dst, src)) {
     std::size_t i = 0;
     for (; i + kStep <= n; i += kStep) round(i);

@@ -344,17 +344,78 @@ constexpr std::uint32_t place_channel(std::uint32_t value) {
   }
 }
 
-// Byte channels into one fixed masked format, shifts known at compile time.
+// Byte channels into one fixed masked format, shifts and step known at
+// compile time, so that the compiler turns it into a vector loop.
 template <int kRedDrop, int kRedShift, int kGreenDrop, int kGreenShift, int kBlueDrop, int kBlueShift,
-          class Word>
-void encode_fixed(const std::uint8_t* source, int step, int count, std::uint8_t* destination) {
-  for (int i = 0; i < count; ++i, source += step) {
-    const std::uint32_t blue = source[0];
-    const std::uint32_t green = source[1];
-    const std::uint32_t red = source[2];
+          class Word, int kStep>
+[[gnu::always_inline]] inline void encode_fixed_step(const std::uint8_t* source, int count,
+                                                     std::uint8_t* destination) {
+  for (int i = 0; i < count; ++i) {
+    const std::uint8_t* pixel = source + kStep * static_cast<std::size_t>(i);
+    const std::uint32_t blue = pixel[0];
+    const std::uint32_t green = pixel[1];
+    const std::uint32_t red = pixel[2];
     const auto v = static_cast<Word>(place_channel<kRedDrop, kRedShift>(red) |
                                      place_channel<kGreenDrop, kGreenShift>(green) |
                                      place_channel<kBlueDrop, kBlueShift>(blue));
+    std::memcpy(destination + sizeof(Word) * static_cast<std::size_t>(i), &v, sizeof(Word));
+  }
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+#define QV_GDI_AVX2 1
+// The same loop built for AVX2, whose byte shuffles take 3-byte pixels
+// apart; the baseline build has none. Only this function carries the wider
+// target, so nothing shared with the baseline build is built for it.
+template <int kRedDrop, int kRedShift, int kGreenDrop, int kGreenShift, int kBlueDrop, int kBlueShift,
+          class Word, int kStep>
+__attribute__((target("avx2"))) void encode_fixed_step_avx2(const std::uint8_t* source, int count,
+                                                            std::uint8_t* destination) {
+  encode_fixed_step<kRedDrop, kRedShift, kGreenDrop, kGreenShift, kBlueDrop, kBlueShift, Word, kStep>(
+      source, count, destination);
+}
+
+bool cpu_has_avx2() {
+  static const bool supported = __builtin_cpu_supports("avx2");
+  return supported;
+}
+#else
+bool cpu_has_avx2() { return false; }
+#endif
+
+ConversionLevel& level_in_use() {
+  static ConversionLevel level = cpu_has_avx2() ? ConversionLevel::Avx2 : ConversionLevel::Baseline;
+  return level;
+}
+
+template <int kRedDrop, int kRedShift, int kGreenDrop, int kGreenShift, int kBlueDrop, int kBlueShift,
+          class Word, int kStep>
+void encode_fixed_chosen(const std::uint8_t* source, int count, std::uint8_t* destination) {
+#if defined(QV_GDI_AVX2)
+  if (level_in_use() == ConversionLevel::Avx2) {
+    return encode_fixed_step_avx2<kRedDrop, kRedShift, kGreenDrop, kGreenShift, kBlueDrop, kBlueShift, Word,
+                                  kStep>(source, count, destination);
+  }
+#endif
+  encode_fixed_step<kRedDrop, kRedShift, kGreenDrop, kGreenShift, kBlueDrop, kBlueShift, Word, kStep>(
+      source, count, destination);
+}
+
+template <int kRedDrop, int kRedShift, int kGreenDrop, int kGreenShift, int kBlueDrop, int kBlueShift,
+          class Word>
+void encode_fixed(const std::uint8_t* source, int step, int count, std::uint8_t* destination) {
+  if (step == 3) {
+    return encode_fixed_chosen<kRedDrop, kRedShift, kGreenDrop, kGreenShift, kBlueDrop, kBlueShift, Word, 3>(
+        source, count, destination);
+  }
+  if (step == 4) {
+    return encode_fixed_chosen<kRedDrop, kRedShift, kGreenDrop, kGreenShift, kBlueDrop, kBlueShift, Word, 4>(
+        source, count, destination);
+  }
+  for (int i = 0; i < count; ++i, source += step) {
+    const auto v = static_cast<Word>(place_channel<kRedDrop, kRedShift>(source[2]) |
+                                     place_channel<kGreenDrop, kGreenShift>(source[1]) |
+                                     place_channel<kBlueDrop, kBlueShift>(source[0]));
     std::memcpy(destination + sizeof(Word) * static_cast<std::size_t>(i), &v, sizeof(Word));
   }
 }
@@ -364,6 +425,16 @@ bool masks_are(const Layout& l, std::uint32_t r, std::uint32_t g, std::uint32_t 
 }
 
 }  // namespace
+
+bool set_conversion_level(ConversionLevel level) {
+  if (level == ConversionLevel::Avx2 && !cpu_has_avx2()) return false;
+  level_in_use() = level;
+  return true;
+}
+
+ConversionLevel best_conversion_level() {
+  return cpu_has_avx2() ? ConversionLevel::Avx2 : ConversionLevel::Baseline;
+}
 
 void Encoder::encode_bytes(const std::uint8_t* source, int step, int count,
                            std::uint8_t* destination) const {

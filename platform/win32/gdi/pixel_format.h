@@ -73,6 +73,14 @@ class Decoder {
   std::array<int, 3> drop_{};  // channel bits beyond 8 that are dropped first
 };
 
+// The byte-channel conversions into the display's formats come in a
+// baseline build and an AVX2 one, the widest the processor runs chosen on
+// first use. Tests switch between them to hold each to the same pixels;
+// false (and no change) when the processor lacks the level.
+enum class ConversionLevel { Baseline, Avx2 };
+bool set_conversion_level(ConversionLevel level);
+ConversionLevel best_conversion_level();
+
 // Colours to raw values for many pixels, with the tables built once.
 class Encoder {
  public:
