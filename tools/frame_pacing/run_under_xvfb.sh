@@ -1,0 +1,28 @@
+#!/bin/sh
+# run_under_xvfb.sh FRAME_PACING [FRAMES]: measures frame pacing on a private
+# virtual X desktop (its own X server and window manager, ended afterwards),
+# so a run never takes over the screen of whoever starts it.
+set -eu
+if [ $# -lt 1 ]; then
+  echo "usage: $0 path/to/frame_pacing [FRAMES]" >&2
+  exit 64
+fi
+here=$(cd "$(dirname "$0")" && pwd)
+exec python3 - "$here/../../tests/e2e" "$@" <<'PY'
+import os
+import subprocess
+import sys
+
+sys.path.insert(0, sys.argv[1])
+import desktop  # noqa: E402
+
+program = os.path.abspath(sys.argv[2])
+argv = [program] + sys.argv[3:]
+missing = [tool for tool in ("Xvfb", "openbox", "xprop") if desktop.shutil.which(tool) is None]
+if missing:
+    sys.exit("needs " + ", ".join(missing))
+with desktop.Desktop() as screen:
+    result = subprocess.run(argv, cwd=os.path.dirname(program), env=screen.env,
+                            stdin=subprocess.DEVNULL, timeout=600)
+sys.exit(result.returncode)
+PY
