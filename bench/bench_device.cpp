@@ -134,6 +134,23 @@ void BM_Ours_KeyedBlit150(benchmark::State& state) {
 }
 BENCHMARK(BM_Ours_KeyedBlit150);
 
+// The same rectangle copied without its key: the floor a keyed row can reach.
+void BM_Ours_OpaqueBlit150(benchmark::State& state) {
+  BenchDevice device;
+  IQuorvelSurface7* sprite = device.ready() ? device.Picture(150, 150, true) : nullptr;
+  if (sprite == nullptr) {
+    state.SkipWithError("no device");
+    return;
+  }
+  RECT whole{0, 0, 150, 150};
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(device.back()->BltFast(245, 165, sprite, &whole, QVBLTFAST_NOCOLORKEY));
+    benchmark::ClobberMemory();
+  }
+  bench::set_pixels(state, 150 * 150);
+}
+BENCHMARK(BM_Ours_OpaqueBlit150);
+
 void BM_Ours_FlipNoPresent(benchmark::State& state) {
   BenchDevice device;
   if (!device.ready()) {

@@ -35,7 +35,7 @@ class KernelTest : public ::testing::TestWithParam<FormatCase> {
   // Every fast kernel this processor runs; the baseline always.
   std::vector<KeyedRowFn> FastKernels() const {
     std::vector<KeyedRowFn> out;
-    for (KernelLevel level : {KernelLevel::Baseline, KernelLevel::Avx2})
+    for (KernelLevel level : {KernelLevel::Baseline, KernelLevel::Avx2, KernelLevel::Avx512})
       if (KeyedRowFn k = keyed_row_kernel(GetParam().format, level)) out.push_back(k);
     EXPECT_FALSE(out.empty());
     EXPECT_EQ(out.back(), keyed_row_kernel(GetParam().format));  // the widest is the one used

@@ -9,6 +9,7 @@
 #include "keyed_row_fast.h"
 #include "platform/quorvel/row_kernels.h"
 #include "row_kernels_avx2.h"
+#include "row_kernels_avx512.h"
 
 namespace platform::quorvel {
 
@@ -52,11 +53,14 @@ KeyedRowFn keyed_row_kernel(PixelFormat format, KernelLevel level) {
                                            : &detail::keyed_fast<std::uint32_t, 16>;
     case KernelLevel::Avx2:
       return has_avx2() ? detail::keyed_row_avx2(format) : nullptr;
+    case KernelLevel::Avx512:
+      return detail::cpu_has_avx512() ? detail::keyed_row_avx512(format) : nullptr;
   }
   return nullptr;
 }
 
 KeyedRowFn keyed_row_kernel(PixelFormat format) {
+  if (KeyedRowFn masked = keyed_row_kernel(format, KernelLevel::Avx512)) return masked;
   if (KeyedRowFn wide = keyed_row_kernel(format, KernelLevel::Avx2)) return wide;
   return keyed_row_kernel(format, KernelLevel::Baseline);
 }

@@ -26,7 +26,8 @@ KeyedRowFn keyed_row_reference(PixelFormat format);
 
 // Each vector width on its own, so tests can hold every one to the
 // reference: null when the processor (or the build) lacks it.
-enum class KernelLevel { Baseline, Avx2 };
+// Avx512: masked stores on 256-bit vectors (AVX-512 BW and VL).
+enum class KernelLevel { Baseline, Avx2, Avx512 };
 KeyedRowFn keyed_row_kernel(PixelFormat format, KernelLevel level);
 
 }  // namespace platform::quorvel
