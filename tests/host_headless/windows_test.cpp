@@ -26,8 +26,8 @@ TEST(HeadlessWindows, LifecycleAndState) {
   EXPECT_NE(a, 0u);
   EXPECT_NE(a, b);
   ASSERT_EQ(host.windows().size(), 2u);
-  EXPECT_EQ(host.windows()[0].spec.title, "a");
-  EXPECT_EQ(host.windows()[0].spec.height, 40);
+  EXPECT_EQ(host.windows()[0].request.title, "a");
+  EXPECT_EQ(host.windows()[0].request.height, 40);
   EXPECT_FALSE(host.windows()[0].visible);
 
   host.show_window(a, true);

@@ -44,10 +44,10 @@ TEST_F(WindowTest, CreationSendsNcCreateThenCreateWithTheCreateStruct) {
 
   const auto* host = host_window(hwnd);
   ASSERT_NE(host, nullptr);
-  EXPECT_EQ(host->spec.title, "Title");
-  EXPECT_EQ(host->spec.x, 5);
-  EXPECT_EQ(host->spec.width, 70);
-  EXPECT_EQ(host->spec.height, 80);
+  EXPECT_EQ(host->request.title, "Title");
+  EXPECT_EQ(host->request.x, 5);
+  EXPECT_EQ(host->request.width, 70);
+  EXPECT_EQ(host->request.height, 80);
   EXPECT_FALSE(host->visible);
   EXPECT_FALSE(IsWindowVisible(hwnd));
 }

@@ -18,11 +18,11 @@ HeadlessHost::WindowState* find(std::vector<HeadlessHost::WindowState>& windows,
 
 const std::vector<HeadlessHost::WindowState>& HeadlessHost::windows() const { return windows_; }
 
-WindowId HeadlessHost::create_window(const WindowSpec& spec) {
+WindowId HeadlessHost::create_window(const WindowSpec& request) {
   if (next_window_ == 0) next_window_ = 1;  // 0 names no window, even after wrapping
   WindowState state;
   state.id = next_window_++;
-  state.spec = spec;
+  state.request = request;
   windows_.push_back(state);
   return state.id;
 }

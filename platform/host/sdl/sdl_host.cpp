@@ -94,13 +94,13 @@ SDL_Window* SdlHost::sdl_window(WindowId window) const {
   return w ? w->sdl.get() : nullptr;
 }
 
-WindowId SdlHost::create_window(const WindowSpec& spec) {
+WindowId SdlHost::create_window(const WindowSpec& request) {
   if (!start_video()) return 0;
   // Made for GL where there is one, so that a GL renderer need not remake the
   // window (a new native window, new focus events) when fullscreen starts.
-  const auto make = [&spec](Uint32 flags) {
-    return SdlPtr<SDL_Window>(SDL_CreateWindow(spec.title.c_str(), spec.x, spec.y,
-                                               std::max(1, spec.width), std::max(1, spec.height),
+  const auto make = [&request](Uint32 flags) {
+    return SdlPtr<SDL_Window>(SDL_CreateWindow(request.title.c_str(), request.x, request.y,
+                                               std::max(1, request.width), std::max(1, request.height),
                                                SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS | flags));
   };
   SdlPtr<SDL_Window> window = make(SDL_WINDOW_OPENGL);
@@ -108,7 +108,7 @@ WindowId SdlHost::create_window(const WindowSpec& spec) {
   if (!window) return 0;
   const WindowId id = next_id_++;
   if (next_id_ == 0) next_id_ = 1;
-  windows_.push_back(Window{id, std::move(window), spec});
+  windows_.push_back(Window{id, std::move(window), request});
   return id;
 }
 
@@ -248,8 +248,8 @@ void SdlHost::leave_fullscreen() {
   fullscreen_.reset();
   if (Window* w = find(window)) {
     SDL_SetWindowFullscreen(w->sdl.get(), 0);
-    SDL_SetWindowSize(w->sdl.get(), std::max(1, w->spec.width), std::max(1, w->spec.height));
-    SDL_SetWindowPosition(w->sdl.get(), w->spec.x, w->spec.y);
+    SDL_SetWindowSize(w->sdl.get(), std::max(1, w->request.width), std::max(1, w->request.height));
+    SDL_SetWindowPosition(w->sdl.get(), w->request.x, w->request.y);
   }
 }
 

@@ -24,7 +24,7 @@ class SdlHost final : public Host {
   SdlHost& operator=(const SdlHost&) = delete;
 
   std::uint32_t now_ms() override;
-  WindowId create_window(const WindowSpec& spec) override;
+  WindowId create_window(const WindowSpec& request) override;
   void destroy_window(WindowId window) override;
   void show_window(WindowId window, bool visible) override;
   void minimize_window(WindowId window) override;
@@ -46,7 +46,7 @@ class SdlHost final : public Host {
   struct Window {
     WindowId id = 0;
     SdlPtr<SDL_Window> sdl;
-    WindowSpec spec;
+    WindowSpec request;
   };
   struct Fullscreen {
     WindowId window = 0;

@@ -50,7 +50,7 @@ class HeadlessHost : public Host {
 
   struct WindowState {
     WindowId id = 0;
-    WindowSpec spec;
+    WindowSpec request;
     bool visible = false;
     bool minimized = false;
     bool has_icon = false;
@@ -59,7 +59,7 @@ class HeadlessHost : public Host {
 
   // Host
   std::uint32_t now_ms() override;
-  WindowId create_window(const WindowSpec& spec) override;
+  WindowId create_window(const WindowSpec& request) override;
   void destroy_window(WindowId window) override;
   void show_window(WindowId window, bool visible) override;
   void minimize_window(WindowId window) override;

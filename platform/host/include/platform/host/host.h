@@ -72,7 +72,7 @@ class Host {
   // Milliseconds since an arbitrary start, wrapping at 2^32; GetTickCount.
   virtual std::uint32_t now_ms() = 0;
 
-  virtual WindowId create_window(const WindowSpec& spec) = 0;
+  virtual WindowId create_window(const WindowSpec& request) = 0;
   virtual void destroy_window(WindowId window) = 0;
   virtual void show_window(WindowId window, bool visible) = 0;
   virtual void minimize_window(WindowId window) = 0;
