@@ -4,7 +4,6 @@
 #include <afxwin.h>
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <random>
 #include <vector>
 
@@ -31,19 +30,23 @@ TEST_F(ShellTest, ActivationPostedThroughRunStartsAndStopsTheFrames) {
   while (::PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE)) ::DispatchMessageA(&msg);
   ASSERT_EQ(theApp.m_scene.m_bActive, 1);
 
-  // Each low word four times, each time with a high word of its own, in an
-  // order that puts every kind of step after every other.
+  // Every low word follows every other (and itself) once, each time with a
+  // high word of its own.
+  const WORD kLows[] = {0, 0, 1, 0, 2, 0, 3, 1, 1, 2, 1, 3, 2, 2, 3, 3, 0};
   std::mt19937 random(415);
   std::vector<Step> steps;
-  for (WORD low = 0; low <= 3; ++low)
-    for (int i = 0; i < 4; ++i) steps.push_back({low, static_cast<WORD>(random()), 0});
-  std::shuffle(steps.begin(), steps.end(), random);
+  for (WORD low : kLows) steps.push_back({low, static_cast<WORD>(random()), 0});
   INT active = 1;
+  bool bThreeWhileActive = false;
+  bool bThreeWhileInactive = false;
   for (Step& step : steps) {
+    if (step.low == 3) (active != 0 ? bThreeWhileActive : bThreeWhileInactive) = true;
     if (step.low == WA_INACTIVE) active = 0;
     if (step.low == WA_ACTIVE || step.low == WA_CLICKACTIVE) active = 1;
     step.expected = active;
   }
+  // Otherwise a 3 taken for either state could pass unnoticed.
+  ASSERT_TRUE(bThreeWhileActive && bThreeWhileInactive);
 
   // A step lasts this many looks at the queue; each of them that finds it
   // empty is one pass that may draw.
@@ -54,7 +57,8 @@ TEST_F(ShellTest, ActivationPostedThroughRunStartsAndStopsTheFrames) {
   std::size_t nNext = 0;
   host().onPump = [&]() {
     if (nPasses++ % kPassesPerStep != 0) return;
-    if (nNext > 0) seen.push_back({theApp.m_scene.m_bActive, host().nPresented - nFramesAtStepStart});
+    if (nNext > 0)
+      seen.push_back({theApp.m_scene.m_bActive, host().nPresented - nFramesAtStepStart});
     nFramesAtStepStart = host().nPresented;
     if (nNext == steps.size()) {
       ::PostMessageA(hWnd, WM_CLOSE, 0, 0);
@@ -70,8 +74,8 @@ TEST_F(ShellTest, ActivationPostedThroughRunStartsAndStopsTheFrames) {
 
   ASSERT_EQ(seen.size(), steps.size());
   for (std::size_t i = 0; i < steps.size(); ++i) {
-    SCOPED_TRACE(testing::Message() << "step " << i << ": low " << steps[i].low << " high "
-                                    << steps[i].high);
+    SCOPED_TRACE(testing::Message()
+                 << "step " << i << ": low " << steps[i].low << " high " << steps[i].high);
     EXPECT_EQ(seen[i].active, steps[i].expected);
     if (steps[i].expected != 0)
       // The pass that handled the message drew nothing; the rest each drew.

@@ -100,8 +100,7 @@ TEST_F(FloodTest, RunDrainsEveryFloodInOrderBeforeDrawingAndThenDrawsAgain) {
   host().onPresent = [&](int nFrame) {
     Log().push_back({Entry::Frame, static_cast<WPARAM>(nFrame)});
     if (nFrame == kFramesBeforeSecond) nSecondPosted = PostFlood(random, kFloodSize, expected);
-    if (nFrame == kFramesBeforeSecond + kFramesAfterSecond)
-      ::PostMessageA(hMain, WM_CLOSE, 0, 0);
+    if (nFrame == kFramesBeforeSecond + kFramesAfterSecond) ::PostMessageA(hMain, WM_CLOSE, 0, 0);
   };
 
   EXPECT_EQ(theApp.Run(), 0);
@@ -113,9 +112,9 @@ TEST_F(FloodTest, RunDrainsEveryFloodInOrderBeforeDrawingAndThenDrawsAgain) {
   ASSERT_EQ(Log().size(), expected.size());
   // The first place where the two differ says more than the whole vectors.
   for (std::size_t i = 0; i < expected.size(); ++i) {
-    ASSERT_EQ(Log()[i], expected[i]) << "entry " << i << ": kind " << Log()[i].kind << " n "
-                                     << Log()[i].n << ", expected kind " << expected[i].kind
-                                     << " n " << expected[i].n;
+    ASSERT_EQ(Log()[i], expected[i])
+        << "entry " << i << ": kind " << Log()[i].kind << " n " << Log()[i].n << ", expected kind "
+        << expected[i].kind << " n " << expected[i].n;
   }
   EXPECT_EQ(host().frames().size(), std::size_t{kFramesBeforeSecond + kFramesAfterSecond});
   EXPECT_FALSE(::IsWindow(hMain));

@@ -1,10 +1,10 @@
 // The pacing figures from timestamps whose intervals are known exactly.
+#include "interval_stats.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <vector>
-
-#include "interval_stats.h"
 
 namespace frame_pacing {
 namespace {
@@ -22,7 +22,8 @@ std::vector<TimePoint> Stamps(const std::vector<long>& gaps_us) {
 TEST(IntervalStatsTest, SummarisesTheIntervalsNotTheStamps) {
   // Ten intervals, given out of order: 16 ms eight times, one of 17 ms and
   // one drop of 40 ms.
-  const auto stamps = Stamps({16000, 16000, 40000, 16000, 16000, 17000, 16000, 16000, 16000, 16000});
+  const auto stamps =
+      Stamps({16000, 16000, 40000, 16000, 16000, 17000, 16000, 16000, 16000, 16000});
   const IntervalStats s = summarise(stamps);
   EXPECT_EQ(s.frames, 11u);
   EXPECT_EQ(s.intervals, 10u);

@@ -95,7 +95,8 @@ int main(int argc, char** argv) {
   double cpuFrames = 0;
   if (notes.size() >= 2)
     cpuFrames = Percent(notes.back().cpu - notes.front().cpu, notes.back().at - notes.front().at);
-  Print(frame_pacing::summarise(stamps), cpuFrames, Percent(cpuAtEnd - cpuAtStart, ended - started));
+  Print(frame_pacing::summarise(stamps), cpuFrames,
+        Percent(cpuAtEnd - cpuAtStart, ended - started));
 
   if (nExitCode != 0 || notes.size() != nFrames) {
     std::fprintf(stderr, "frame_pacing: the program ended early (exit code %d after %zu frames)\n",

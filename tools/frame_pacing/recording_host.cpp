@@ -33,17 +33,21 @@ void RecordingHost::on_host_event(const platform::host::Event& event) { deliver(
 
 std::uint32_t RecordingHost::now_ms() { return inner_->now_ms(); }
 
-platform::host::WindowId RecordingHost::create_window(const platform::host::WindowSpec& spec) {
-  return inner_->create_window(spec);
+platform::host::WindowId RecordingHost::create_window(const platform::host::WindowSpec& request) {
+  return inner_->create_window(request);
 }
 
-void RecordingHost::destroy_window(platform::host::WindowId window) { inner_->destroy_window(window); }
+void RecordingHost::destroy_window(platform::host::WindowId window) {
+  inner_->destroy_window(window);
+}
 
 void RecordingHost::show_window(platform::host::WindowId window, bool visible) {
   inner_->show_window(window, visible);
 }
 
-void RecordingHost::minimize_window(platform::host::WindowId window) { inner_->minimize_window(window); }
+void RecordingHost::minimize_window(platform::host::WindowId window) {
+  inner_->minimize_window(window);
+}
 
 void RecordingHost::set_window_icon(platform::host::WindowId window,
                                     const platform::host::Picture& icon) {

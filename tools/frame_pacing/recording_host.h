@@ -33,11 +33,12 @@ class RecordingHost final : public platform::host::Host, private platform::host:
   const std::vector<PresentNote>& notes() const { return notes_; }
 
   std::uint32_t now_ms() override;
-  platform::host::WindowId create_window(const platform::host::WindowSpec& spec) override;
+  platform::host::WindowId create_window(const platform::host::WindowSpec& request) override;
   void destroy_window(platform::host::WindowId window) override;
   void show_window(platform::host::WindowId window, bool visible) override;
   void minimize_window(platform::host::WindowId window) override;
-  void set_window_icon(platform::host::WindowId window, const platform::host::Picture& icon) override;
+  void set_window_icon(platform::host::WindowId window,
+                       const platform::host::Picture& icon) override;
   void set_cursor_visible(bool visible) override;
   void pump_events() override;
   void wait_events(std::chrono::milliseconds timeout) override;
