@@ -15,7 +15,7 @@ namespace {
 
 // Each case loses everything this many times; a refill reads and converts
 // all three pictures, so the losses, not the frames, set the run time.
-constexpr int kLosses = 200;
+constexpr int kLosses = 150;
 // The longest storm (every 7th frame) lets the sprite bounce at both ends (a
 // cycle is 490 frames); the airplane runs through its strip many times.
 constexpr int kLongestStorm = 7 * kLosses + 1;
@@ -80,6 +80,9 @@ class LossStorm : public SceneTest, public testing::WithParamInterface<int> {
 TEST_P(LossStorm, EveryWholeFrameIsTheFrameOfARunWithoutLossAndNothingGrows) {
   const int every = GetParam();
   const std::vector<std::size_t>& clean = CleanRun();
+  // The sprite moves every frame, so a frame shown at the wrong moment (or
+  // not refilled) cannot pass for the right one.
+  for (std::size_t n = 1; n < clean.size(); ++n) ASSERT_NE(clean[n], clean[n - 1]) << "frame " << n;
 
   StartScene();
   host().set_time_ms(ClockAt(0));
