@@ -106,16 +106,8 @@ void ShellTest::RemoveBackground() {
 }
 
 void ShellTest::DestroyApp() {
-  IQuorvelSurface7* pBack = theApp.m_scene.m_display.m_pBackBuffer;
-  const long nDetached = platform::quorvel::live_objects().detached_references;
   theApp.~CSceneApp();
   m_bAppDestroyed = true;
-  // The display gives the back buffer one reference fewer than it took
-  // (GetAttachedSurface, then AddRef), so the buffer outlives its chain as
-  // a handle without memory. Given back here, and only here, so that each
-  // case still proves that nothing else was left.
-  if (pBack != nullptr && platform::quorvel::live_objects().detached_references == nDetached + 1)
-    pBack->Release();
 }
 
 void ShellTest::BuildApp() {

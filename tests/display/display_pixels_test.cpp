@@ -77,15 +77,8 @@ class DisplayPixelsTest : public LeakCheckedTest {
       delete pSurface;
     }
     m_surfaces.clear();
-    IQuorvelSurface7* pBack = m_display.m_pBackBuffer;
     m_display.ReleaseAll();
     EXPECT_EQ(platform::quorvel::surface_memory_in_use(), m_memoryAtStart);
-    // The display keeps one reference to the back buffer more than it gives
-    // back (see BackBufferKeepsOneReferencePastItsChain); returned here only
-    // so that every test can prove the rest of its objects were released.
-    if (pBack != nullptr &&
-        platform::quorvel::live_objects().detached_references > m_detachedAtStart)
-      pBack->Release();
     LeakCheckedTest::TearDown();
     m_pWindow.reset();
   }
@@ -266,20 +259,16 @@ TEST_F(DisplayPixelsTest, MatchGdiColorGivesTheRgb565ValueAndKeepsThePicture) {
   EXPECT_EQ(pSurface->MatchGdiColor(CLR_INVALID), 0xF800u);
 }
 
-// The opening adds a reference to the back buffer on top of the one that
-// GetAttachedSurface handed out, and the release gives back one: when the
-// primary surface takes the chain with it, the back buffer stays behind as
-// a handle without memory. Pinned here so that a change on either side shows.
-TEST_F(DisplayPixelsTest, BackBufferKeepsOneReferencePastItsChain) {
-  IQuorvelSurface7* pBack = m_display.m_pBackBuffer;
-  ASSERT_NE(pBack, nullptr);
+// The opening's AddRef on the back buffer and the release's one Release
+// balance: once the primary surface takes its chain with it, nothing of the
+// flip chain is left, not even a handle without memory.
+TEST_F(DisplayPixelsTest, ReleaseLeavesNothingOfTheFlipChain) {
+  ASSERT_NE(m_display.m_pBackBuffer, nullptr);
   m_display.ReleaseAll();
   EXPECT_EQ(platform::quorvel::surface_memory_in_use(), m_memoryAtStart);
   const platform::quorvel::LiveObjects after = platform::quorvel::live_objects();
-  EXPECT_EQ(after.detached_references, m_detachedAtStart + 1);
-  EXPECT_EQ(pBack->Restore(), QVERR_INVALIDOBJECT);
-  EXPECT_EQ(pBack->Release(), 0u);
-  EXPECT_EQ(platform::quorvel::live_objects().detached_references, m_detachedAtStart);
+  EXPECT_EQ(after.detached_surfaces, 0);
+  EXPECT_EQ(after.detached_references, m_detachedAtStart);
 }
 
 }  // namespace

@@ -182,8 +182,8 @@ TEST_F(CreateSurface, AttachedSurfaceLookups) {
     EXPECT_EQ(c.on->GetAttachedSurface(&caps, &found), c.expected) << std::hex << c.caps;
     if (c.expected == QV_OK) {
       EXPECT_EQ(found, m_pBack);
-      EXPECT_EQ(platform::quorvel::live_objects().references, refs + 1);  // AddRef'd
-      found->Release();
+      // The chain's pointer: no reference is added for the caller.
+      EXPECT_EQ(platform::quorvel::live_objects().references, refs);
     } else {
       EXPECT_EQ(found, nullptr);
     }

@@ -167,6 +167,7 @@ class DeviceTest : public ::testing::Test {
     ASSERT_EQ(m_pQuorvel->CreateSurface(&desc, &m_pPrimary, nullptr), QV_OK);
     QVSCAPS2 caps{QVSCAPS_BACKBUFFER, 0, 0, 0};
     ASSERT_EQ(m_pPrimary->GetAttachedSurface(&caps, &m_pBack), QV_OK);
+    m_pBack->AddRef();  // held as the display holds it
     Own(m_pBack);
     Own(m_pPrimary);
   }

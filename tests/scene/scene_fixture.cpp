@@ -103,15 +103,8 @@ void SceneTest::RebuildScene() {
 
 void SceneTest::DestroyScene() {
   if (!m_bConstructed) return;
-  IQuorvelSurface7* pBack = SceneInStorage()->m_display.m_pBackBuffer;
-  const long detached = platform::quorvel::live_objects().detached_references;
   SceneInStorage()->~CScene();
   m_bConstructed = false;
-  // The display gives back one reference to the back buffer fewer than it
-  // took (one from GetAttachedSurface, one AddRef), so the buffer outlives
-  // its chain as a handle without memory. Returned here, and only here, so
-  // that every case can prove that nothing else was left behind.
-  if (pBack != nullptr && platform::quorvel::live_objects().detached_references == detached + 1) pBack->Release();
 }
 
 CScene& SceneTest::scene() { return *SceneInStorage(); }

@@ -187,6 +187,8 @@ struct IQuorvelSurface7 : IUnknown {
   virtual HRESULT STDMETHODCALLTYPE BltFast(DWORD dwX, DWORD dwY, IQuorvelSurface7* lpSrcSurface,
                                             LPRECT lpSrcRect, DWORD dwTrans) = 0;
   virtual HRESULT STDMETHODCALLTYPE Flip(IQuorvelSurface7* lpTargetOverride, DWORD dwFlags) = 0;
+  // Answers the chain's own pointer without adding a reference: it stays
+  // valid while the primary surface lives. AddRef it to hold it.
   virtual HRESULT STDMETHODCALLTYPE GetAttachedSurface(LPQVSCAPS2 lpCaps,
                                                        IQuorvelSurface7** lplpAttached) = 0;
   virtual HRESULT STDMETHODCALLTYPE GetClipper(IQuorvelClipper** lplpClipper) = 0;

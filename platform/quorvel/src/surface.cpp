@@ -199,7 +199,8 @@ HRESULT Surface::GetAttachedSurface(LPQVSCAPS2 lpCaps, IQuorvelSurface7** lplpAt
                       (back_buffer_->caps_ & lpCaps->dwCaps) == lpCaps->dwCaps &&
                       lpCaps->dwCaps2 == 0 && lpCaps->dwCaps3 == 0 && lpCaps->dwCaps4 == 0;
   if (!wanted) return QVERR_NOTFOUND;
-  back_buffer_->AddRef();
+  // The chain's own pointer, not a new reference: it lives as long as the
+  // primary does; a caller that keeps it longer takes a reference of its own.
   *lplpAttached = back_buffer_;
   return QV_OK;
 }
