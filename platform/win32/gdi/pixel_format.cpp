@@ -4,6 +4,10 @@
 #include <bit>
 #include <cstring>
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
+
 namespace platform::gdi::detail {
 namespace {
 
@@ -364,15 +368,63 @@ template <int kRedDrop, int kRedShift, int kGreenDrop, int kGreenShift, int kBlu
 
 #if defined(__x86_64__) || defined(__i386__)
 #define QV_GDI_AVX2 1
-// The same loop built for AVX2, whose byte shuffles take 3-byte pixels
-// apart; the baseline build has none. Only this function carries the wider
-// target, so nothing shared with the baseline build is built for it.
+// A channel byte at bit `kAt` of a 32-bit lane, in place in the word.
+template <int kAt, int kDrop, int kShift>
+[[gnu::always_inline]] __attribute__((target("avx2"))) inline __m256i place_lane(__m256i v) {
+  static_assert(kAt + kDrop >= kShift, "16-bit words take channels from above");
+  return _mm256_and_si256(_mm256_srli_epi32(v, kAt + kDrop - kShift),
+                          _mm256_set1_epi32(static_cast<int>((0xFFu >> kDrop) << kShift)));
+}
+
+// Eight pixels of `kStep` bytes at `source` as 32-bit lanes of blue, green,
+// red (and whatever the fourth byte holds). A 24-bit group reads 4 bytes
+// past its 24.
+template <int kStep>
+[[gnu::always_inline]] __attribute__((target("avx2"))) inline __m256i load8(const std::uint8_t* source) {
+  if constexpr (kStep == 4) {
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(source));
+  } else {
+    const __m256i both = _mm256_inserti128_si256(
+        _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(source))),
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + 12)), 1);
+    const __m256i spread = _mm256_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1,  //
+                                            0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
+    return _mm256_shuffle_epi8(both, spread);
+  }
+}
+
+template <int kRedDrop, int kRedShift, int kGreenDrop, int kGreenShift, int kBlueDrop, int kBlueShift>
+[[gnu::always_inline]] __attribute__((target("avx2"))) inline __m256i word_lanes(__m256i v) {
+  return _mm256_or_si256(_mm256_or_si256(place_lane<16, kRedDrop, kRedShift>(v),
+                                         place_lane<8, kGreenDrop, kGreenShift>(v)),
+                         place_lane<0, kBlueDrop, kBlueShift>(v));
+}
+
+// Byte-channel pixels into 16-bit words, sixteen at a time, with AVX2 byte
+// shuffles; the rest of the row (and 32-bit words) by the plain loop built
+// for AVX2. Only these functions carry the wider target.
 template <int kRedDrop, int kRedShift, int kGreenDrop, int kGreenShift, int kBlueDrop, int kBlueShift,
           class Word, int kStep>
 __attribute__((target("avx2"))) void encode_fixed_step_avx2(const std::uint8_t* source, int count,
                                                             std::uint8_t* destination) {
+  int i = 0;
+  if constexpr (sizeof(Word) == 2) {
+    // Sixteen pixels read 16 * kStep bytes, and 24-bit groups 4 more.
+    constexpr int kReach = kStep == 3 ? 18 : 16;
+    for (; i + kReach <= count; i += 16) {
+      const std::uint8_t* at = source + static_cast<std::size_t>(kStep) * static_cast<std::size_t>(i);
+      const __m256i low =
+          word_lanes<kRedDrop, kRedShift, kGreenDrop, kGreenShift, kBlueDrop, kBlueShift>(load8<kStep>(at));
+      const __m256i high = word_lanes<kRedDrop, kRedShift, kGreenDrop, kGreenShift, kBlueDrop, kBlueShift>(
+          load8<kStep>(at + 8 * kStep));
+      // Packing works within 128-bit halves; the permute puts the pixels back in order.
+      const __m256i packed = _mm256_permute4x64_epi64(_mm256_packus_epi32(low, high), 0xD8);
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(destination + 2 * static_cast<std::size_t>(i)), packed);
+    }
+  }
   encode_fixed_step<kRedDrop, kRedShift, kGreenDrop, kGreenShift, kBlueDrop, kBlueShift, Word, kStep>(
-      source, count, destination);
+      source + static_cast<std::size_t>(kStep) * static_cast<std::size_t>(i), count - i,
+      destination + sizeof(Word) * static_cast<std::size_t>(i));
 }
 
 bool cpu_has_avx2() {
