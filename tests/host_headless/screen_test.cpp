@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "alloc_count.h"
 #include "platform/host/headless.h"
+#include "tests/support/alloc_counter.h"
 
 namespace {
 
@@ -87,12 +87,12 @@ TEST(HeadlessFrames, PresentAtTheLimitAllocatesNothing) {
   host.set_frame_limit(4);
   PaddedFrame frame(7);
   for (int i = 0; i < 4; ++i) host.present(frame.view());  // warm up to the limit
-  const long before = hosttest::allocations();
+  const std::size_t before = qv_test::allocation_count();
   for (int i = 0; i < 100; ++i) {
     host.present(frame.view());
     ASSERT_TRUE(host.wait_for_refresh(std::chrono::microseconds(0)));
   }
-  EXPECT_EQ(hosttest::allocations() - before, 0);
+  EXPECT_EQ(qv_test::allocation_count() - before, 0u);
   EXPECT_EQ(host.frames().size(), 4u);
 }
 

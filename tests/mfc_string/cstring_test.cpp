@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-#include "alloc_counter.h"
+#include "tests/support/alloc_counter.h"
 
 namespace {
 

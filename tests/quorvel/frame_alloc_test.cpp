@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 #include <quorvel.h>
 
-#include "alloc_count.h"
 #include "device_fixture.h"
+#include "tests/support/alloc_counter.h"
 
 namespace {
 
@@ -27,11 +27,11 @@ TEST_F(FrameAllocation, NothingAllocatedPerFrame) {
   };
   frame();
   frame();  // the capture is at its limit from here on
-  const long before = qvtest::allocations();
+  const std::size_t before = qv_test::allocation_count();
   for (int i = 0; i < 10; ++i) frame();
   m_host->hold_refreshes(1);
   EXPECT_EQ(m_pPrimary->Flip(nullptr, 0), QVERR_WASSTILLDRAWING);
-  EXPECT_EQ(qvtest::allocations() - before, 0);
+  EXPECT_EQ(qv_test::allocation_count() - before, 0u);
   EXPECT_EQ(m_host->frames().back().presented_at_ms, 11u * 16u);
 }
 

@@ -1,5 +1,5 @@
 // A frame allocates nothing.
-#include "alloc_counter.h"
+#include "tests/support/alloc_counter.h"
 #include "scene_fixture.h"
 
 namespace scene_test {

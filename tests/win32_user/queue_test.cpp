@@ -4,8 +4,8 @@
 #include <chrono>
 #include <memory>
 
-#include "alloc_counter.h"
 #include "user_fixture.h"
+#include "tests/support/alloc_counter.h"
 
 namespace user_test {
 namespace {
@@ -387,9 +387,9 @@ TEST_F(QueueTest, PeekingAnEmptyQueueAllocatesNothing) {
   drain();
   MSG msg;
   PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE);  // the host is joined once
-  const long before = g_allocations.load();
+  const std::size_t before = qv_test::allocation_count();
   for (int i = 0; i < 100; ++i) ASSERT_FALSE(PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE));
-  EXPECT_EQ(g_allocations.load(), before);
+  EXPECT_EQ(qv_test::allocation_count(), before);
 }
 
 }  // namespace
