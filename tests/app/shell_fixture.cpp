@@ -2,7 +2,6 @@
 
 #include <afxwin.h>
 
-#include <cstdint>
 #include <new>
 #include <string>
 
@@ -11,7 +10,6 @@
 #include "picture_markers.h"
 #include "pictures.h"
 #include "platform/quorvel/driver.h"
-#include "platform/win32/gdi_target.h"
 #include "platform/win32/kernel_hooks.h"
 #include "platform/win32/user_hooks.h"
 
@@ -114,26 +112,6 @@ void ShellTest::BuildApp() {
   if (!m_bAppDestroyed) return;
   ::new (static_cast<void*>(&theApp)) CSceneApp;
   m_bAppDestroyed = false;
-}
-
-COLORREF PaintedColour(HBRUSH hBrush) {
-  std::uint32_t pixel = 0x00FFFFFF;
-  platform::gdi::Target target;
-  target.top_row = reinterpret_cast<std::uint8_t*>(&pixel);
-  target.stride = 4;
-  target.width = 1;
-  target.height = 1;
-  target.bit_count = 32;
-  target.red_mask = 0x00FF0000;
-  target.green_mask = 0x0000FF00;
-  target.blue_mask = 0x000000FF;
-  const HDC hDC = platform::gdi::CreateTargetDC(target);
-  if (hDC == NULL) return CLR_INVALID;
-  const RECT rect = {0, 0, 1, 1};
-  const bool bFilled = ::FillRect(hDC, &rect, hBrush) != 0;
-  const COLORREF colour = ::GetPixel(hDC, 0, 0);
-  ::DeleteDC(hDC);
-  return bFilled ? colour : CLR_INVALID;
 }
 
 }  // namespace shell_test

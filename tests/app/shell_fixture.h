@@ -12,6 +12,7 @@
 
 #include "app/scene_app.h"
 #include "platform/host/headless.h"
+#include "tests/support/painted_colour.h"
 
 namespace shell_test {
 
@@ -53,8 +54,6 @@ class ShellTest : public testing::Test {
 // Puts the program's three pictures into folder.
 void CopyPictures(const std::filesystem::path& folder);
 
-// A solid black brush: FillRect paints exactly RGB(0, 0, 0) with it. Its
-// colour, or CLR_INVALID when GDI refuses it.
-COLORREF PaintedColour(HBRUSH hBrush);
+using qv_test::PaintedColour;
 
 }  // namespace shell_test
