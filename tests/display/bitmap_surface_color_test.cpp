@@ -12,14 +12,6 @@
 namespace qvtest {
 namespace {
 
-using ::testing::_;
-using ::testing::DoAll;
-using ::testing::InSequence;
-using ::testing::Invoke;
-using ::testing::Return;
-using ::testing::SetArgPointee;
-using ::testing::StrictMock;
-
 const std::uint16_t kOriginal = kBlue565;
 const std::uint16_t kNeighbour = 0xA5A5;
 
@@ -141,11 +133,7 @@ struct MaskCase {
 };
 
 class MatchGdiColorMaskTest : public MatchGdiColorTest,
-                              public ::testing::WithParamInterface<MaskCase> {
- protected:
-  void SetUp() override { MatchGdiColorTest::SetUp(); }
-  void TearDown() override { MatchGdiColorTest::TearDown(); }
-};
+                              public ::testing::WithParamInterface<MaskCase> {};
 
 // The word at the top-left pixel keeps as many low bits as the format has.
 TEST_P(MatchGdiColorMaskTest, KeepsTheLowBitsOfTheWord) {
@@ -186,25 +174,21 @@ TEST_F(SetKeyColorTest, SetsTheSourceKeyFromTwoConversions) {
   const std::uint16_t first = 0x0101;
   const std::uint16_t second = 0x0202;
   QVCOLORKEY key = {0, 0};
+  // The probe fails, so the conversion reads what Lock shows at that moment.
+  auto expectConversionReading = [this](std::uint16_t shown) {
+    ExpectGetDc(QVERR_CANTCREATEDC);
+    EXPECT_CALL(m_fake, Lock(nullptr, _, 1u, nullptr))
+        .WillOnce(Invoke([this, shown](LPRECT, LPQVSURFACEDESC2 desc, DWORD, HANDLE) {
+          m_pixels.set(0, 0, shown);
+          m_pixels.describe(desc);
+          return QV_OK;
+        }));
+    ExpectUnlock();
+  };
   {
     InSequence order;
-    // The probes fail, so each conversion reads what Lock shows at that moment.
-    ExpectGetDc(QVERR_CANTCREATEDC);
-    EXPECT_CALL(m_fake, Lock(nullptr, _, 1u, nullptr))
-        .WillOnce(Invoke([this, first](LPRECT, LPQVSURFACEDESC2 desc, DWORD, HANDLE) {
-          m_pixels.set(0, 0, first);
-          m_pixels.describe(desc);
-          return QV_OK;
-        }));
-    ExpectUnlock();
-    ExpectGetDc(QVERR_CANTCREATEDC);
-    EXPECT_CALL(m_fake, Lock(nullptr, _, 1u, nullptr))
-        .WillOnce(Invoke([this, second](LPRECT, LPQVSURFACEDESC2 desc, DWORD, HANDLE) {
-          m_pixels.set(0, 0, second);
-          m_pixels.describe(desc);
-          return QV_OK;
-        }));
-    ExpectUnlock();
+    expectConversionReading(first);
+    expectConversionReading(second);
     EXPECT_CALL(m_fake, SetColorKey(8u, _)).WillOnce(Invoke([&key](DWORD, LPQVCOLORKEY pKey) {
       key = *pKey;
       return S_OK;

@@ -12,14 +12,6 @@
 namespace qvtest {
 namespace {
 
-using ::testing::_;
-using ::testing::DoAll;
-using ::testing::InSequence;
-using ::testing::Invoke;
-using ::testing::Return;
-using ::testing::SetArgPointee;
-using ::testing::StrictMock;
-
 using Row = std::vector<std::uint16_t>;
 
 // 4 x 2, every colour exact in RGB565.
@@ -62,6 +54,13 @@ class BitmapSurfaceTest : public LeakCheckedTest {
     EXPECT_CALL(m_fake, GetDC(_)).WillOnce(DoAll(SetArgPointee<0>(m_pixels.dc()), Return(getResult)));
     EXPECT_CALL(m_fake, ReleaseDC(m_pixels.dc())).WillOnce(Return(releaseResult));
   }
+  // A whole copy in order: Restore, the description, then the device context.
+  void ExpectCopy(HRESULT restoreResult, HRESULT getResult, HRESULT releaseResult) {
+    InSequence order;
+    EXPECT_CALL(m_fake, Restore()).WillOnce(Return(restoreResult));
+    ExpectDesc(QVPF_RGB);
+    ExpectDc(getResult, releaseResult);
+  }
 
   Pixels565 m_pixels{4, 2, kUntouched};
   StrictMock<MockSurface> m_fake;
@@ -70,12 +69,7 @@ class BitmapSurfaceTest : public LeakCheckedTest {
 };
 
 TEST_F(BitmapSurfaceTest, CopiesTheWholeBitmapPixelForPixel) {
-  {
-    InSequence order;
-    EXPECT_CALL(m_fake, Restore()).WillOnce(Return(S_OK));
-    ExpectDesc(QVPF_RGB);
-    ExpectDc(S_OK, S_OK);
-  }
+  ExpectCopy(S_OK, S_OK, S_OK);
   EXPECT_EQ(m_surface.CopyBitmap(m_hBitmap, 0, 0, 0, 0), S_OK);
   EXPECT_EQ(m_pixels.row(0), kRow0);
   EXPECT_EQ(m_pixels.row(1), kRow1);
@@ -83,12 +77,7 @@ TEST_F(BitmapSurfaceTest, CopiesTheWholeBitmapPixelForPixel) {
 
 // Restore, GetDC and ReleaseDC are tested by sign.
 TEST_F(BitmapSurfaceTest, PositiveResultsGoOn) {
-  {
-    InSequence order;
-    EXPECT_CALL(m_fake, Restore()).WillOnce(Return(S_FALSE));
-    ExpectDesc(QVPF_RGB);
-    ExpectDc(S_FALSE, S_FALSE);
-  }
+  ExpectCopy(S_FALSE, S_FALSE, S_FALSE);
   EXPECT_EQ(m_surface.CopyBitmap(m_hBitmap, 0, 0, 0, 0), S_OK);
   EXPECT_EQ(m_pixels.row(0), kRow0);
 }
@@ -115,11 +104,7 @@ struct FormatCase {
 };
 
 class CopyBitmapFormatTest : public BitmapSurfaceTest,
-                             public ::testing::WithParamInterface<FormatCase> {
- protected:
-  void SetUp() override { BitmapSurfaceTest::SetUp(); }
-  void TearDown() override { BitmapSurfaceTest::TearDown(); }
-};
+                             public ::testing::WithParamInterface<FormatCase> {};
 
 // Only flags equal to QVPF_FOURCC are refused; the bit among others is not.
 TEST_P(CopyBitmapFormatTest, RefusesExactlyFourCC) {
@@ -160,21 +145,12 @@ struct SourceCase {
 };
 
 class CopyBitmapSourceTest : public BitmapSurfaceTest,
-                             public ::testing::WithParamInterface<SourceCase> {
- protected:
-  void SetUp() override { BitmapSurfaceTest::SetUp(); }
-  void TearDown() override { BitmapSurfaceTest::TearDown(); }
-};
+                             public ::testing::WithParamInterface<SourceCase> {};
 
 // The source rectangle, zeros replaced by the bitmap's size, goes over the whole surface.
 TEST_P(CopyBitmapSourceTest, StretchesTheSourceOverTheWholeSurface) {
   const SourceCase& c = GetParam();
-  {
-    InSequence order;
-    EXPECT_CALL(m_fake, Restore()).WillOnce(Return(S_OK));
-    ExpectDesc(QVPF_RGB);
-    ExpectDc(S_OK, S_OK);
-  }
+  ExpectCopy(S_OK, S_OK, S_OK);
   EXPECT_EQ(m_surface.CopyBitmap(m_hBitmap, c.x, c.y, c.cx, c.cy), S_OK);
   EXPECT_EQ(m_pixels.row(0), c.row0);
   EXPECT_EQ(m_pixels.row(1), c.row1);
@@ -211,12 +187,7 @@ TEST_F(BitmapSurfaceTest, FailedGetDcIsReturnedWithNothingDrawn) {
 }
 
 TEST_F(BitmapSurfaceTest, FailedReleaseDcIsReturnedAfterDrawing) {
-  {
-    InSequence order;
-    EXPECT_CALL(m_fake, Restore()).WillOnce(Return(S_OK));
-    ExpectDesc(QVPF_RGB);
-    ExpectDc(S_OK, QVERR_NODC);
-  }
+  ExpectCopy(S_OK, S_OK, QVERR_NODC);
   EXPECT_EQ(m_surface.CopyBitmap(m_hBitmap, 0, 0, 0, 0), QVERR_NODC);
   EXPECT_EQ(m_pixels.row(0), kRow0);
   EXPECT_EQ(m_pixels.row(1), kRow1);
@@ -238,12 +209,7 @@ TEST_F(BitmapSurfaceTest, CopyBitmapFileWithoutPictureLeavesTheSurfaceAlone) {
 TEST_F(BitmapSurfaceTest, CopyBitmapFileFillsFromTheFileAndKeepsTheKeyFlag) {
   TempFile file("picture.bmp", MakeBmp24(4, 2, kPicture));
   m_surface.m_bKeyed = 1;
-  {
-    InSequence order;
-    EXPECT_CALL(m_fake, Restore()).WillOnce(Return(S_OK));
-    ExpectDesc(QVPF_RGB);
-    ExpectDc(S_OK, S_OK);
-  }
+  ExpectCopy(S_OK, S_OK, S_OK);
   EXPECT_EQ(m_surface.CopyBitmapFile(file.path(), 0, 0), S_OK);
   EXPECT_EQ(m_pixels.row(0), kRow0);
   EXPECT_EQ(m_pixels.row(1), kRow1);

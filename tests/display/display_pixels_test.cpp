@@ -148,11 +148,7 @@ struct BlitCase {
   Row row0;
 };
 
-class DisplayBlitTest : public DisplayPixelsTest, public ::testing::WithParamInterface<BlitCase> {
- protected:
-  void SetUp() override { DisplayPixelsTest::SetUp(); }
-  void TearDown() override { DisplayPixelsTest::TearDown(); }
-};
+class DisplayBlitTest : public DisplayPixelsTest, public ::testing::WithParamInterface<BlitCase> {};
 
 // A plain blue background, then the picture's first row on top of it, at (1, 1).
 TEST_P(DisplayBlitTest, BlitsIntoTheBackBufferAndFlipsItToTheScreen) {

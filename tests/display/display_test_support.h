@@ -13,6 +13,7 @@
 
 #include "platform/quorvel/driver.h"
 #include "platform/win32/gdi_target.h"
+#include "tests/support/gdi_targets.h"
 
 namespace qvtest {
 
@@ -62,16 +63,7 @@ class Pixels565 {
         m_bytes(static_cast<std::size_t>(m_stride) * height + 4, 0) {
     for (int y = 0; y < height; ++y)
       for (int x = 0; x < width; ++x) set(x, y, fill);
-    platform::gdi::Target target;
-    target.top_row = m_bytes.data();
-    target.stride = m_stride;
-    target.width = width;
-    target.height = height;
-    target.bit_count = 16;
-    target.red_mask = 0xF800;
-    target.green_mask = 0x07E0;
-    target.blue_mask = 0x001F;
-    m_hdc = platform::gdi::CreateTargetDC(target);
+    m_hdc = platform::gdi::CreateTargetDC(qv_test::Rgb565Target(m_bytes.data(), width, height, m_stride));
   }
   ~Pixels565() {
     if (m_hdc != nullptr) DeleteDC(m_hdc);

@@ -7,21 +7,13 @@
 #include <cstdint>
 
 #include "platform/win32/gdi_target.h"
+#include "tests/support/gdi_targets.h"
 
 namespace qv_test {
 
 inline COLORREF PaintedColour(HBRUSH hBrush) {
   std::uint32_t pixel = 0x00FFFFFF;
-  platform::gdi::Target target;
-  target.top_row = reinterpret_cast<std::uint8_t*>(&pixel);
-  target.stride = 4;
-  target.width = 1;
-  target.height = 1;
-  target.bit_count = 32;
-  target.red_mask = 0x00FF0000;
-  target.green_mask = 0x0000FF00;
-  target.blue_mask = 0x000000FF;
-  const HDC hDC = platform::gdi::CreateTargetDC(target);
+  const HDC hDC = platform::gdi::CreateTargetDC(Xrgb8888Target(&pixel, 1, 1, 4));
   if (hDC == NULL) return CLR_INVALID;
   const RECT rect = {0, 0, 1, 1};
   const bool bFilled = ::FillRect(hDC, &rect, hBrush) != 0;

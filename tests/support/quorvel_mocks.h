@@ -10,6 +10,15 @@
 
 namespace qvtest {
 
+// The gMock names every test against these fakes writes.
+using ::testing::_;
+using ::testing::DoAll;
+using ::testing::InSequence;
+using ::testing::Invoke;
+using ::testing::Return;
+using ::testing::SetArgPointee;
+using ::testing::StrictMock;
+
 // The interfaces keep their destructors protected and non-virtual (objects end
 // through Release); a fake lives on the test's stack, so it gets its own.
 class MockClipper : public IQuorvelClipper {

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "platform/win32/gdi_target.h"
+#include "tests/support/gdi_targets.h"
 #include "user_fixture.h"
 
 namespace user_test {
@@ -21,16 +22,7 @@ struct Canvas {
 
   Canvas() {
     pixels.fill(kUntouched);
-    platform::gdi::Target target;
-    target.top_row = reinterpret_cast<std::uint8_t*>(pixels.data());
-    target.stride = 8 * 2;
-    target.width = 8;
-    target.height = 4;
-    target.bit_count = 16;
-    target.red_mask = 0xF800;
-    target.green_mask = 0x07E0;
-    target.blue_mask = 0x001F;
-    dc = platform::gdi::CreateTargetDC(target);
+    dc = platform::gdi::CreateTargetDC(qv_test::Rgb565Target(pixels.data(), 8, 4, 8 * 2));
   }
   ~Canvas() { DeleteDC(dc); }
   std::uint16_t at(int x, int y) const { return pixels[static_cast<std::size_t>(y * 8 + x)]; }
