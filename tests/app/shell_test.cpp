@@ -6,6 +6,7 @@
 #include "platform/win32/gdi_target.h"
 #include "platform/win32/user_hooks.h"
 #include "shell_fixture.h"
+#include "tests/support/rect_check.h"
 
 namespace shell_test {
 namespace {
@@ -43,10 +44,7 @@ TEST_F(ShellTest, MainWindowIsAn800By600PopupAtTheTopLeft) {
   EXPECT_EQ(CWnd::FromHandlePermanent(hWnd), theApp.m_pMainWnd);
   RECT rect = {};
   ASSERT_TRUE(::GetWindowRect(hWnd, &rect));
-  EXPECT_EQ(rect.left, 0);
-  EXPECT_EQ(rect.top, 0);
-  EXPECT_EQ(rect.right, 800);
-  EXPECT_EQ(rect.bottom, 600);
+  EXPECT_TRUE(qv_test::RectIs(rect, 0, 0, 800, 600));
   EXPECT_EQ(static_cast<DWORD>(::GetWindowLongPtrA(hWnd, GWL_STYLE)), WS_POPUP | WS_VISIBLE);
   EXPECT_EQ(::GetWindowLongPtrA(hWnd, GWL_EXSTYLE), 0);
   char szTitle[32] = {};

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "mfc_fixture.h"
+#include "tests/support/rect_check.h"
 
 namespace mfc_test {
 namespace {
@@ -32,10 +33,7 @@ TEST_F(FrameTest, CreateExMakesTheWindowItWasAskedFor) {
   EXPECT_EQ(CWnd::FromHandlePermanent(hWnd), pFrame);
   RECT rect = {};
   ASSERT_TRUE(::GetWindowRect(hWnd, &rect));
-  EXPECT_EQ(rect.left, 10);
-  EXPECT_EQ(rect.top, 20);
-  EXPECT_EQ(rect.right, 110);
-  EXPECT_EQ(rect.bottom, 70);
+  EXPECT_TRUE(qv_test::RectIs(rect, 10, 20, 110, 70));
   char szTitle[16] = {};
   ::GetWindowTextA(hWnd, szTitle, sizeof szTitle);
   EXPECT_STREQ(szTitle, "Probe");

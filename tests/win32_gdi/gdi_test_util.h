@@ -133,6 +133,13 @@ struct Surface {
     std::memcpy(&v, row(y) + 2 * x, 2);
     return v;
   }
+  // Every 16-bit pixel, rows top first.
+  std::vector<std::uint16_t> words() {
+    std::vector<std::uint16_t> out;
+    for (int y = 0; y < target.height; ++y)
+      for (int x = 0; x < target.width; ++x) out.push_back(word(x, y));
+    return out;
+  }
   std::uint32_t dword(int x, int y) {
     std::uint32_t v;
     std::memcpy(&v, row(y) + 4 * x, 4);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "gdi_test_util.h"
+#include "tests/support/rect_check.h"
 
 namespace {
 
@@ -241,10 +242,7 @@ TEST_F(Pixels, FillRectOnAFourBitDibKeepsTheNeighbouringNibble) {
 TEST(SetRectCall, StoresTheFourEdgesAsGiven) {
   RECT r{};
   EXPECT_EQ(SetRect(&r, 5, -6, 640, 480), TRUE);
-  EXPECT_EQ(r.left, 5);
-  EXPECT_EQ(r.top, -6);
-  EXPECT_EQ(r.right, 640);
-  EXPECT_EQ(r.bottom, 480);
+  EXPECT_TRUE(qv_test::RectIs(r, 5, -6, 640, 480));
   EXPECT_EQ(SetRect(nullptr, 0, 0, 1, 1), FALSE);
 }
 

@@ -295,27 +295,19 @@ TEST_F(StretchGeometry, OverlappingSourceAndDestinationReadTheOldPixels) {
   const std::uint16_t words[4] = {1, 2, 3, 4};
   std::memcpy(surface.row(0), words, 8);
   TargetDc dc(surface.target);
+  using Words = std::vector<std::uint16_t>;
   ASSERT_EQ(BitBlt(dc.get(), 1, 0, 3, 1, dc.get(), 0, 0, SRCCOPY), TRUE);
-  EXPECT_EQ(surface.word(0, 0), 1);
-  EXPECT_EQ(surface.word(1, 0), 1);
-  EXPECT_EQ(surface.word(2, 0), 2);
-  EXPECT_EQ(surface.word(3, 0), 3);
+  EXPECT_EQ(surface.words(), (Words{1, 1, 2, 3}));
   // Rows moved down onto themselves: each row must come from the old picture.
   Surface column(1, 4, 16, gdi_test::kRgb565);
   for (int y = 0; y < 4; ++y) std::memcpy(column.row(y), &words[y], 2);
   TargetDc column_dc(column.target);
   ASSERT_EQ(BitBlt(column_dc.get(), 0, 1, 1, 3, column_dc.get(), 0, 0, SRCCOPY), TRUE);
-  EXPECT_EQ(column.word(0, 0), 1);
-  EXPECT_EQ(column.word(0, 1), 1);
-  EXPECT_EQ(column.word(0, 2), 2);
-  EXPECT_EQ(column.word(0, 3), 3);
+  EXPECT_EQ(column.words(), (Words{1, 1, 2, 3}));
   // Two DCs over the same memory, stretched.
   TargetDc other(surface.target);
   ASSERT_EQ(StretchBlt(other.get(), 0, 0, 4, 1, dc.get(), 0, 0, 2, 1, SRCCOPY), TRUE);
-  EXPECT_EQ(surface.word(0, 0), 1);
-  EXPECT_EQ(surface.word(1, 0), 1);
-  EXPECT_EQ(surface.word(2, 0), 1);
-  EXPECT_EQ(surface.word(3, 0), 1);
+  EXPECT_EQ(surface.words(), (Words{1, 1, 1, 1}));
 }
 
 // ---------------------------------------------------------------------------

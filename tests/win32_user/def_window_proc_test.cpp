@@ -5,6 +5,7 @@
 
 #include "platform/win32/gdi_target.h"
 #include "tests/support/gdi_targets.h"
+#include "tests/support/rect_check.h"
 #include "user_fixture.h"
 
 namespace user_test {
@@ -128,10 +129,7 @@ TEST_F(DefWindowProcTest, BeginPaintErasesAndValidates) {
   seen().clear();
   BeginPaint(hwnd, &ps);
   EXPECT_TRUE(seen().empty());
-  EXPECT_EQ(ps.rcPaint.left, 1);
-  EXPECT_EQ(ps.rcPaint.top, 0);
-  EXPECT_EQ(ps.rcPaint.right, 6);
-  EXPECT_EQ(ps.rcPaint.bottom, 2);
+  EXPECT_TRUE(qv_test::RectIs(ps.rcPaint, 1, 0, 6, 2));
   EndPaint(hwnd, &ps);
   EXPECT_EQ(platform::gdi::live_objects().device_contexts, dcs);
 }

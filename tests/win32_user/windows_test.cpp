@@ -4,6 +4,7 @@
 #include <string>
 
 #include "user_fixture.h"
+#include "tests/support/rect_check.h"
 
 namespace user_test {
 namespace {
@@ -156,10 +157,7 @@ TEST_F(WindowTest, PopupClientAreaIsTheWholeWindow) {
   RECT window{}, client{};
   ASSERT_TRUE(GetWindowRect(popup, &window));
   ASSERT_TRUE(GetClientRect(popup, &client));
-  EXPECT_EQ(window.left, 0);
-  EXPECT_EQ(window.top, 0);
-  EXPECT_EQ(window.right, 800);
-  EXPECT_EQ(window.bottom, 600);
+  EXPECT_TRUE(qv_test::RectIs(window, 0, 0, 800, 600));
   EXPECT_EQ(client.right, 800);
   EXPECT_EQ(client.bottom, 600);
 
