@@ -14,6 +14,7 @@
 #include "platform/quorvel/driver.h"
 #include "platform/win32/gdi_target.h"
 #include "tests/support/gdi_targets.h"
+#include "tests/support/quorvel_live.h"
 
 namespace qvtest {
 
@@ -30,13 +31,7 @@ class LeakCheckedTest : public ::testing::Test {
     EXPECT_EQ(gdi.bitmaps, m_gdiAtStart.bitmaps);
     EXPECT_EQ(gdi.device_contexts, m_gdiAtStart.device_contexts);
     EXPECT_EQ(gdi.brushes, m_gdiAtStart.brushes);
-    const platform::quorvel::LiveObjects qv = platform::quorvel::live_objects();
-    EXPECT_EQ(qv.devices, m_qvAtStart.devices);
-    EXPECT_EQ(qv.surfaces, m_qvAtStart.surfaces);
-    EXPECT_EQ(qv.clippers, m_qvAtStart.clippers);
-    EXPECT_EQ(qv.references, m_qvAtStart.references);
-    EXPECT_EQ(qv.detached_surfaces, m_qvAtStart.detached_surfaces);
-    EXPECT_EQ(qv.detached_references, m_qvAtStart.detached_references);
+    qv_test::ExpectSameLiveObjects(platform::quorvel::live_objects(), m_qvAtStart);
   }
 
  private:

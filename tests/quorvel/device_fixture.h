@@ -13,6 +13,7 @@
 #include "platform/quorvel/driver.h"
 #include "platform/quorvel/window_bridge.h"
 #include "platform/win32/user_hooks.h"
+#include "tests/support/quorvel_live.h"
 
 namespace qvtest {
 
@@ -129,12 +130,7 @@ class DeviceTest : public ::testing::Test {
   void TearDown() override {
     for (IUnknown* object : m_owned) object->Release();
     if (m_pQuorvel != nullptr) m_pQuorvel->Release();
-    const platform::quorvel::LiveObjects now = platform::quorvel::live_objects();
-    EXPECT_EQ(now.devices, m_atStart.devices);
-    EXPECT_EQ(now.surfaces, m_atStart.surfaces);
-    EXPECT_EQ(now.clippers, m_atStart.clippers);
-    EXPECT_EQ(now.references, m_atStart.references);
-    EXPECT_EQ(now.detached_surfaces, m_atStart.detached_surfaces);
+    qv_test::ExpectSameLiveObjects(platform::quorvel::live_objects(), m_atStart);
     EXPECT_EQ(platform::quorvel::surface_memory_in_use(), 0u);
     platform::quorvel::set_memory_limit(0);
   }

@@ -10,6 +10,7 @@
 #include "platform/win32/kernel_hooks.h"
 #include "platform/win32/paths.h"
 #include "platform/win32/user_hooks.h"
+#include "tests/support/quorvel_live.h"
 
 namespace {
 
@@ -77,11 +78,7 @@ void SceneTest::SetUp() {
 void SceneTest::TearDown() {
   DestroyScene();
   // Everything the scene made is gone with it.
-  const platform::quorvel::LiveObjects qv = platform::quorvel::live_objects();
-  EXPECT_EQ(qv.total(), 0);
-  EXPECT_EQ(qv.references, 0);
-  EXPECT_EQ(qv.detached_surfaces, 0);
-  EXPECT_EQ(qv.detached_references, 0);
+  qv_test::ExpectSameLiveObjects(platform::quorvel::live_objects(), platform::quorvel::LiveObjects{});
   const platform::gdi::LiveObjects gdi = platform::gdi::live_objects();
   EXPECT_EQ(gdi.bitmaps, m_gdiBaseline.bitmaps);
   EXPECT_EQ(gdi.device_contexts, m_gdiBaseline.device_contexts);
