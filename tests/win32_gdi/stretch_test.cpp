@@ -313,36 +313,38 @@ TEST_F(StretchGeometry, OverlappingSourceAndDestinationReadTheOldPixels) {
 // ---------------------------------------------------------------------------
 using StretchRefusals = GdiTest;
 
+// A white 2 x 2 source and a black 2 x 2 destination, each with its DC, so a
+// refused call shows as a destination still black.
+struct WhiteOntoBlack {
+  WhiteOntoBlack() { from.fill_words(0xFFFF); }
+  Surface from{2, 2, 16, gdi_test::kRgb565};
+  Surface to{2, 2, 16, gdi_test::kRgb565};
+  TargetDc source{from.target};
+  TargetDc dest{to.target};
+};
+
 TEST_F(StretchRefusals, OnlyPlainCopiesBetweenLiveDcsWithASource) {
-  Surface from(2, 2, 16, gdi_test::kRgb565);
-  from.fill_words(0xFFFF);
-  Surface to(2, 2, 16, gdi_test::kRgb565);
-  TargetDc source(from.target);
-  TargetDc dest(to.target);
+  WhiteOntoBlack pair;
   constexpr DWORD kSrcPaint = 0x00EE0086;
-  EXPECT_EQ(StretchBlt(dest.get(), 0, 0, 2, 2, source.get(), 0, 0, 2, 2, kSrcPaint), FALSE);
-  EXPECT_EQ(StretchBlt(dest.get(), 0, 0, 2, 2, nullptr, 0, 0, 2, 2, SRCCOPY), FALSE);
-  EXPECT_EQ(StretchBlt(nullptr, 0, 0, 2, 2, source.get(), 0, 0, 2, 2, SRCCOPY), FALSE);
-  EXPECT_EQ(StretchBlt(dest.get(), 0, 0, 2, 2, source.get(), 0, 0, 0, 2, SRCCOPY), FALSE);
-  EXPECT_EQ(StretchBlt(dest.get(), 0, 0, 2, 0, source.get(), 0, 0, 2, 2, SRCCOPY), TRUE);
-  EXPECT_EQ(BitBlt(dest.get(), 0, 0, 0, 2, source.get(), 0, 0, SRCCOPY), TRUE);
-  EXPECT_EQ(BitBlt(dest.get(), 0, 0, 0, 2, source.get(), 0, 0, kSrcPaint), FALSE);
-  for (int i = 0; i < 4; ++i) EXPECT_EQ(to.word(i % 2, i / 2), 0) << "nothing may be drawn";
+  EXPECT_EQ(StretchBlt(pair.dest.get(), 0, 0, 2, 2, pair.source.get(), 0, 0, 2, 2, kSrcPaint), FALSE);
+  EXPECT_EQ(StretchBlt(pair.dest.get(), 0, 0, 2, 2, nullptr, 0, 0, 2, 2, SRCCOPY), FALSE);
+  EXPECT_EQ(StretchBlt(nullptr, 0, 0, 2, 2, pair.source.get(), 0, 0, 2, 2, SRCCOPY), FALSE);
+  EXPECT_EQ(StretchBlt(pair.dest.get(), 0, 0, 2, 2, pair.source.get(), 0, 0, 0, 2, SRCCOPY), FALSE);
+  EXPECT_EQ(StretchBlt(pair.dest.get(), 0, 0, 2, 0, pair.source.get(), 0, 0, 2, 2, SRCCOPY), TRUE);
+  EXPECT_EQ(BitBlt(pair.dest.get(), 0, 0, 0, 2, pair.source.get(), 0, 0, SRCCOPY), TRUE);
+  EXPECT_EQ(BitBlt(pair.dest.get(), 0, 0, 0, 2, pair.source.get(), 0, 0, kSrcPaint), FALSE);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(pair.to.word(i % 2, i / 2), 0) << "nothing may be drawn";
 }
 
 TEST_F(StretchRefusals, HugeExtentsClipWithoutOverflow) {
-  Surface from(2, 2, 16, gdi_test::kRgb565);
-  from.fill_words(0xFFFF);
-  Surface to(2, 2, 16, gdi_test::kRgb565);
-  TargetDc source(from.target);
-  TargetDc dest(to.target);
-  EXPECT_EQ(StretchBlt(dest.get(), INT_MIN, INT_MIN, INT_MAX, INT_MAX, source.get(), 0, 0, 2, 2, SRCCOPY),
+  WhiteOntoBlack pair;
+  EXPECT_EQ(StretchBlt(pair.dest.get(), INT_MIN, INT_MIN, INT_MAX, INT_MAX, pair.source.get(), 0, 0, 2, 2, SRCCOPY),
             TRUE);
-  EXPECT_EQ(StretchBlt(dest.get(), 0, 0, 2, 2, source.get(), INT_MAX, INT_MAX, INT_MIN, INT_MIN, SRCCOPY),
+  EXPECT_EQ(StretchBlt(pair.dest.get(), 0, 0, 2, 2, pair.source.get(), INT_MAX, INT_MAX, INT_MIN, INT_MIN, SRCCOPY),
             TRUE);
-  EXPECT_EQ(StretchBlt(dest.get(), 0, 0, 2, 2, source.get(), 0, 0, INT_MAX, INT_MAX, SRCCOPY), TRUE);
+  EXPECT_EQ(StretchBlt(pair.dest.get(), 0, 0, 2, 2, pair.source.get(), 0, 0, INT_MAX, INT_MAX, SRCCOPY), TRUE);
   // Each destination pixel samples far outside the 2 x 2 source: none is drawn.
-  for (int i = 0; i < 4; ++i) EXPECT_EQ(to.word(i % 2, i / 2), 0);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(pair.to.word(i % 2, i / 2), 0);
 }
 
 }  // namespace
