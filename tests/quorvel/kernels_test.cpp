@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/quorvel/row_kernels.h"
+#include "platform/quorvel/src/row_kernels_avx512.h"
 
 namespace {
 
@@ -119,6 +120,45 @@ TEST_P(KernelTest, OverlapMatchesACopiedAsideSource) {
 INSTANTIATE_TEST_SUITE_P(Formats, KernelTest,
                          ::testing::Values(FormatCase{PixelFormat::Rgb565, 2},
                                            FormatCase{PixelFormat::Xrgb8888, 4}));
+
+// The whole-rectangle kernel against the reference row by row, between two
+// buffers of different pitch: every destination start within a vector (so
+// every length of the partial first vector), widths around the vector
+// length and a sprite's 150, and nothing written outside the rectangle.
+TEST(RectKernel, MatchesTheReferenceRowByRow) {
+  using platform::quorvel::detail::cpu_has_avx512;
+  using platform::quorvel::detail::keyed_rect_avx512;
+  using platform::quorvel::detail::KeyedRectFn;
+  if (!cpu_has_avx512()) GTEST_SKIP() << "no AVX-512 on this processor";
+  const KeyedRectFn rect = keyed_rect_avx512(PixelFormat::Rgb565);
+  ASSERT_NE(rect, nullptr);
+  EXPECT_EQ(keyed_rect_avx512(PixelFormat::Xrgb8888), nullptr);  // rows one by one there
+
+  struct Key {
+    std::uint32_t low, high;
+  };
+  const Key keys[] = {{0, 0}, {3, 5}, {0, 0xFFFFFFFFu}, {0xFFF0, 0xFFFFFFFEu}, {9, 2}};
+  constexpr std::size_t kRows = 3;
+  constexpr std::size_t kSrcPitch = 2 * 160 + 6;
+  constexpr std::size_t kDstPitch = 2 * 200;
+  std::mt19937 rng(77);
+  for (const Key& key : keys) {
+    for (std::size_t width : {0, 1, 5, 15, 16, 17, 31, 32, 33, 70, 150}) {
+      for (std::size_t at = 0; at <= 16; ++at) {
+        std::vector<std::uint8_t> src(kSrcPitch * kRows);
+        for (auto& b : src) b = static_cast<std::uint8_t>(rng() % 8);  // plenty of small colours
+        std::vector<std::uint8_t> dst(kDstPitch * kRows + 64);
+        for (auto& b : dst) b = static_cast<std::uint8_t>(rng());
+        std::vector<std::uint8_t> want = dst;
+        for (std::size_t y = 0; y < kRows; ++y)
+          keyed_row_reference(PixelFormat::Rgb565)(want.data() + y * kDstPitch + 2 * at,
+                                                   src.data() + y * kSrcPitch + 2, width, key.low, key.high);
+        rect(dst.data() + 2 * at, kDstPitch, src.data() + 2, kSrcPitch, width, kRows, key.low, key.high);
+        ASSERT_EQ(dst, want) << "key " << key.low << ".." << key.high << " width " << width << " at " << at;
+      }
+    }
+  }
+}
 
 // The rule itself, on one row: the reference is what the fast one is held to,
 // so it must be right on its own.

@@ -25,19 +25,20 @@ bool rows_apart(const std::uint8_t* dst, const std::uint8_t* src, std::size_t by
   return d + bytes <= s || s + bytes <= d;
 }
 
-__attribute__((target("avx512f,avx512bw,avx512vl"))) void keyed16_avx512(std::uint8_t* dst, const std::uint8_t* src,
-                                                                       std::size_t n, std::uint32_t low,
-                                                                       std::uint32_t high) {
-  if (!rows_apart(dst, src, n * 2)) return keyed_fast<std::uint16_t, 16>(dst, src, n, low, high);
-  if (high > 0xFFFFu) high = 0xFFFFu;
-  if (low > high) {
-    std::memmove(dst, src, n * 2);
-    return;
-  }
-  const __m256i lo = _mm256_set1_epi16(static_cast<short>(low));
-  const __m256i span = _mm256_set1_epi16(static_cast<short>(high - low));
+// One row of separate rows; the key range is already clamped and not empty.
+__attribute__((target("avx512f,avx512bw,avx512vl"), always_inline)) inline void keyed16_row(
+    std::uint8_t* dst, const std::uint8_t* src, std::size_t n, __m256i lo, __m256i span) {
   constexpr std::size_t kLanes = 16;
-  std::size_t i = 0;
+  // A partial first vector brings the stores to a 32-byte boundary: a store
+  // split over two cache lines costs about two, a split load far less.
+  std::size_t i = ((32u - (reinterpret_cast<std::uintptr_t>(dst) & 31u)) & 31u) / 2u;
+  if (i > n) i = n;
+  if (i > 0) {
+    const auto head = static_cast<__mmask16>((1u << i) - 1u);
+    const __m256i s = _mm256_maskz_loadu_epi16(head, src);
+    const __mmask16 shown = _mm256_mask_cmpgt_epu16_mask(head, _mm256_sub_epi16(s, lo), span);
+    _mm256_mask_storeu_epi16(dst, shown, s);
+  }
   for (; i + kLanes <= n; i += kLanes) {
     const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + 2 * i));
     const __mmask16 shown = _mm256_cmpgt_epu16_mask(_mm256_sub_epi16(s, lo), span);
@@ -49,6 +50,33 @@ __attribute__((target("avx512f,avx512bw,avx512vl"))) void keyed16_avx512(std::ui
     const __mmask16 shown = _mm256_mask_cmpgt_epu16_mask(rest, _mm256_sub_epi16(s, lo), span);
     _mm256_mask_storeu_epi16(dst + 2 * i, shown, s);
   }
+}
+
+__attribute__((target("avx512f,avx512bw,avx512vl"))) void keyed16_avx512(std::uint8_t* dst, const std::uint8_t* src,
+                                                                       std::size_t n, std::uint32_t low,
+                                                                       std::uint32_t high) {
+  if (!rows_apart(dst, src, n * 2)) return keyed_fast<std::uint16_t, 16>(dst, src, n, low, high);
+  if (high > 0xFFFFu) high = 0xFFFFu;
+  if (low > high) {
+    std::memmove(dst, src, n * 2);
+    return;
+  }
+  keyed16_row(dst, src, n, _mm256_set1_epi16(static_cast<short>(low)),
+              _mm256_set1_epi16(static_cast<short>(high - low)));
+}
+
+// The key is set up once for the whole rectangle, not once a row.
+__attribute__((target("avx512f,avx512bw,avx512vl"))) void keyed16_rect_avx512(
+    std::uint8_t* dst, std::size_t dst_pitch, const std::uint8_t* src, std::size_t src_pitch, std::size_t n,
+    std::size_t rows, std::uint32_t low, std::uint32_t high) {
+  if (high > 0xFFFFu) high = 0xFFFFu;
+  if (low > high) {
+    for (std::size_t y = 0; y < rows; ++y) std::memcpy(dst + y * dst_pitch, src + y * src_pitch, n * 2);
+    return;
+  }
+  const __m256i lo = _mm256_set1_epi16(static_cast<short>(low));
+  const __m256i span = _mm256_set1_epi16(static_cast<short>(high - low));
+  for (std::size_t y = 0; y < rows; ++y) keyed16_row(dst + y * dst_pitch, src + y * src_pitch, n, lo, span);
 }
 
 __attribute__((target("avx512f,avx512bw,avx512vl"))) void keyed32_avx512(std::uint8_t* dst, const std::uint8_t* src,
@@ -84,6 +112,10 @@ KeyedRowFn keyed_row_avx512(PixelFormat format) {
   return format == PixelFormat::Rgb565 ? &keyed16_avx512 : &keyed32_avx512;
 }
 
+KeyedRectFn keyed_rect_avx512(PixelFormat format) {
+  return format == PixelFormat::Rgb565 ? &keyed16_rect_avx512 : nullptr;
+}
+
 bool cpu_has_avx512() {
   static const bool supported = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
                                 __builtin_cpu_supports("avx512vl");
@@ -91,6 +123,7 @@ bool cpu_has_avx512() {
 }
 #else
 KeyedRowFn keyed_row_avx512(PixelFormat) { return nullptr; }
+KeyedRectFn keyed_rect_avx512(PixelFormat) { return nullptr; }
 bool cpu_has_avx512() { return false; }
 #endif
 

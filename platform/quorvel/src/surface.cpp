@@ -23,7 +23,8 @@ Surface::Surface(std::shared_ptr<DeviceCore> core, Role role, PixelFormat format
       caps_(caps),
       width_(width),
       height_(height),
-      keyed_row_(keyed_row_kernel(format)) {
+      keyed_row_(keyed_row_kernel(format)),
+      keyed_rect_(cpu_has_avx512() ? keyed_rect_avx512(format) : nullptr) {
   core_->add(this);
   ++counters().surfaces;
 }

@@ -16,6 +16,7 @@
 #include "device_core.h"
 #include "pixel_buffer.h"
 #include "platform/quorvel/row_kernels.h"
+#include "row_kernels_avx512.h"
 #include "surface_request.h"
 
 namespace platform::quorvel::detail {
@@ -84,6 +85,7 @@ class Surface final : public IQuorvelSurface7 {
   bool has_key_ = false;
   QVCOLORKEY key_{};
   KeyedRowFn keyed_row_;
+  KeyedRectFn keyed_rect_;  // null where rows go one call each
   IQuorvelClipper* clipper_ = nullptr;  // one reference held
   Surface* back_buffer_ = nullptr;      // primary: its back buffer
   Surface* primary_ = nullptr;          // back buffer: the primary it belongs to

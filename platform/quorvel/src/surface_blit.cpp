@@ -53,6 +53,12 @@ HRESULT Surface::BltFast(DWORD dwX, DWORD dwY, IQuorvelSurface7* lpSrcSurface, L
     std::memmove(to_row, from_row, row_bytes * h);  // both sides one block
     return QV_OK;
   }
+  // Two surfaces never overlap, so their rows can go to the kernel in one call.
+  if (keyed && src != this && src->keyed_rect_ != nullptr) {
+    src->keyed_rect_(to_row, dst_pitch, from_row, src_pitch, w, h, src->key_.dwColorSpaceLowValue,
+                     src->key_.dwColorSpaceHighValue);
+    return QV_OK;
+  }
   // Within one surface, a destination below its source is copied bottom-up
   // so that no source row is overwritten before it is read.
   const bool bottom_up = src == this && dwY > static_cast<DWORD>(r.top);
