@@ -116,9 +116,9 @@ void BM_Ours_OpaqueBlit(benchmark::State& state) {
 }
 BENCHMARK(BM_Ours_OpaqueBlit);
 
-// The sprite's pixels are what the ratio counts: per pixel against the
-// frame copy per pixel.
-void BM_Ours_KeyedBlit150(benchmark::State& state) {
+// The 150 x 150 sprite blitted into the back buffer with the given flags. Its
+// pixels are what the ratio counts: per pixel against the frame copy per pixel.
+void BlitSprite150(benchmark::State& state, DWORD flags) {
   BenchDevice device;
   IQuorvelSurface7* sprite = device.ready() ? device.Picture(150, 150, true) : nullptr;
   if (sprite == nullptr) {
@@ -127,28 +127,17 @@ void BM_Ours_KeyedBlit150(benchmark::State& state) {
   }
   RECT whole{0, 0, 150, 150};
   for (auto _ : state) {
-    benchmark::DoNotOptimize(device.back()->BltFast(245, 165, sprite, &whole, QVBLTFAST_SRCCOLORKEY));
+    benchmark::DoNotOptimize(device.back()->BltFast(245, 165, sprite, &whole, flags));
     benchmark::ClobberMemory();
   }
   bench::set_pixels(state, 150 * 150);
 }
+
+void BM_Ours_KeyedBlit150(benchmark::State& state) { BlitSprite150(state, QVBLTFAST_SRCCOLORKEY); }
 BENCHMARK(BM_Ours_KeyedBlit150);
 
 // The same rectangle copied without its key: the floor a keyed row can reach.
-void BM_Ours_OpaqueBlit150(benchmark::State& state) {
-  BenchDevice device;
-  IQuorvelSurface7* sprite = device.ready() ? device.Picture(150, 150, true) : nullptr;
-  if (sprite == nullptr) {
-    state.SkipWithError("no device");
-    return;
-  }
-  RECT whole{0, 0, 150, 150};
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(device.back()->BltFast(245, 165, sprite, &whole, QVBLTFAST_NOCOLORKEY));
-    benchmark::ClobberMemory();
-  }
-  bench::set_pixels(state, 150 * 150);
-}
+void BM_Ours_OpaqueBlit150(benchmark::State& state) { BlitSprite150(state, QVBLTFAST_NOCOLORKEY); }
 BENCHMARK(BM_Ours_OpaqueBlit150);
 
 void BM_Ours_FlipNoPresent(benchmark::State& state) {
