@@ -86,6 +86,11 @@ HBITMAP MakeDib(int width, int height, const std::vector<COLORREF>& colors);
 // A 24-bit BMP file, top row first.
 std::vector<std::uint8_t> MakeBmp24(int width, int height, const std::vector<COLORREF>& colors);
 
+// The name of the executable's one bitmap resource, a 4 x 2 picture of
+// these RGB565-exact colours, top row first.
+inline constexpr const char* kSharedBitmapName = "shared.bmp";
+const std::vector<COLORREF>& SharedNameResourcePicture();
+
 // Every field of two surface descriptions, pointer included.
 ::testing::AssertionResult SameDesc(const QVSURFACEDESC2& actual, const QVSURFACEDESC2& expected);
 
