@@ -12,7 +12,7 @@ endfunction()
 # (a lost quit message, a loop that never ends) fails that case instead of
 # stalling the run. Unit cases get a few seconds; a suite that needs longer
 # says so. The sanitizer build runs several times slower and gets more.
-set(QV_UNIT_TEST_TIMEOUT 10)
+set(QV_UNIT_TEST_TIMEOUT 5)
 if(QV_SANITIZE)
   set(QV_TEST_TIMEOUT_FACTOR 4)
 else()
