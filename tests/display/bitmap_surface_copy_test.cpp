@@ -8,6 +8,7 @@
 
 #include "display/bitmap_surface.h"
 #include "display_test_support.h"
+#include "tests/support/current_folder.h"
 #include "tests/support/quorvel_mocks.h"
 
 namespace qvtest {
@@ -267,19 +268,7 @@ TEST_F(BitmapSurfaceTest, CopyBitmapFileLoadsAtTheSizeItIsGiven) {
   EXPECT_NE(row[0], row[2]);
 }
 
-// Changes the current folder while it lives.
-class CurrentFolder {
- public:
-  explicit CurrentFolder(const std::filesystem::path& folder) : m_previous(std::filesystem::current_path()) {
-    std::filesystem::current_path(folder);
-  }
-  ~CurrentFolder() { std::filesystem::current_path(m_previous); }
-  CurrentFolder(const CurrentFolder&) = delete;
-  CurrentFolder& operator=(const CurrentFolder&) = delete;
-
- private:
-  std::filesystem::path m_previous;
-};
+using qv_test::CurrentFolder;
 
 // A file of the resource's name stands in the current folder; the
 // executable's resource wins.

@@ -10,6 +10,7 @@
 #include "bmp_writer.h"
 #include "scene_fixture.h"
 #include "support/bmp_builder.h"
+#include "support/current_folder.h"
 #include "support/quorvel_mocks.h"
 #include "platform/win32/paths.h"
 
@@ -143,19 +144,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, SceneWithoutASprite,
                                          SpriteFailure{"no airplane file", pictures::kPlaneFile, true},
                                          SpriteFailure{"corrupt airplane file", pictures::kPlaneFile, false}));
 
-// Changes the current folder for one test.
-class CurrentFolder {
- public:
-  explicit CurrentFolder(const std::filesystem::path& folder) : m_previous(std::filesystem::current_path()) {
-    std::filesystem::current_path(folder);
-  }
-  ~CurrentFolder() { std::filesystem::current_path(m_previous); }
-  CurrentFolder(const CurrentFolder&) = delete;
-  CurrentFolder& operator=(const CurrentFolder&) = delete;
-
- private:
-  std::filesystem::path m_previous;
-};
+using qv_test::CurrentFolder;
 
 TEST_F(SceneTest, PicturesAreFoundBesideTheExecutableNotInTheCurrentFolder) {
   // The current folder holds pictures of its own, all plain grey.
