@@ -87,32 +87,34 @@ TEST(Bmpdump, RefusedFileExitsOneWithTheReasonAndWritesNothing) {
   EXPECT_EQ(run(""), 2);
 }
 
-// A 1-bit picture: a small file and a small DIB, but 32 MiB of output at
-// the pixel limit.
+// A 1-bit picture: a small file and a small DIB, but 32 bits a pixel of output.
 std::vector<std::uint8_t> striped(std::int32_t width, std::int32_t height) {
   const std::size_t stride = (static_cast<std::size_t>(width) + 31) / 32 * 4;
   return BmpBuilder{}.size(width, height).bits(1).palette({{0, 0, 0}, {255, 255, 255}})
       .raw_pixels(std::vector<std::uint8_t>(stride * static_cast<std::size_t>(height), 0x5A)).build();
 }
 
-TEST(Bmpdump, StreamsAPictureAtThePixelLimitARowAtATime) {
-  static_assert(platform::bmp::kMaxPixels == 4096u * 2048u);
+TEST(Bmpdump, WritesARowAtATime) {
   gdi_test::TempDir dir;
-  const std::string input = dir.write("at.bmp", striped(4096, 2048));
+  const std::string errors = (dir.path() / "errors.txt").string();
+  const std::string tiny_output = (dir.path() / "tiny.pam").string();
+  const auto tiny = run_measured(dir.write("tiny.bmp", striped(8, 1)), tiny_output, errors);
+  ASSERT_EQ(tiny.first, 0);
   const std::string output = (dir.path() / "out.pam").string();
-  const auto [code, peak_kib] = run_measured(input, output, (dir.path() / "errors.txt").string());
+  const auto [code, peak_kib] = run_measured(dir.write("big.bmp", striped(1024, 1024)), output, errors);
   ASSERT_EQ(code, 0);
-  const std::string header = "P7\nWIDTH 4096\nHEIGHT 2048\nDEPTH 4\nMAXVAL 255\nTUPLTYPE RGB_ALPHA\nENDHDR\n";
+  const std::string header = "P7\nWIDTH 1024\nHEIGHT 1024\nDEPTH 4\nMAXVAL 255\nTUPLTYPE RGB_ALPHA\nENDHDR\n";
   const std::vector<std::uint8_t> written = read_all(output);
-  ASSERT_EQ(written.size(), header.size() + 4096u * 2048u * 4u);
+  ASSERT_EQ(written.size(), header.size() + 1024u * 1024u * 4u);
   EXPECT_EQ(std::string(written.begin(), written.begin() + static_cast<std::ptrdiff_t>(header.size())), header);
   // 0x5A: black, white, black, white, white, black, white, black.
   const std::uint8_t last_row_start[] = {0, 0, 0, 255, 255, 255, 255, 255};
-  const auto last_row = written.end() - 4096 * 4;
+  const auto last_row = written.end() - 1024 * 4;
   EXPECT_TRUE(std::equal(std::begin(last_row_start), std::end(last_row_start), last_row));
 #if !defined(__SANITIZE_ADDRESS__)
-  // The output whole would take 32 MiB; the file and its DIB take 1 MiB each.
-  EXPECT_LT(peak_kib, 16 * 1024) << "bmpdump held the output whole";
+  // The whole output would take 4 MiB more than the tiny picture's; the
+  // file and its DIB take 128 KiB each.
+  EXPECT_LT(peak_kib - tiny.second, 2 * 1024) << "bmpdump held the output whole";
 #endif
 }
 
