@@ -24,3 +24,8 @@ ExternalProject_Add(native_pictures
   CMAKE_ARGS -DCMAKE_BUILD_TYPE=Release -DQV_RUNTIME_DIR=${QV_RUNTIME_DIR} -DQV_WERROR=${QV_WERROR}
   INSTALL_COMMAND ""
   BUILD_ALWAYS ON)
+
+# Every browser that runs WebAssembly today has its 128-bit vectors; the
+# pixel loops widen to them.
+add_compile_options(-msimd128)
+add_link_options(-msimd128)

@@ -101,6 +101,12 @@ def check_normal_run(browser, folder, markers):
         page_run.wait_running(page)
         check(page_run.status_text(page) == "", "the page shows no words over the scene")
         check_scene_moves(page, markers)
+        # The page's own counters: the time the program held the main
+        # thread, per frame drawn (a figure for the README, not a limit).
+        frames, busy = page_run.frames(page), page_run.busy_ms(page)
+        time.sleep(2)
+        frames, busy = page_run.frames(page) - frames, page_run.busy_ms(page) - busy
+        log(f"main thread: {busy / max(frames, 1):.2f} ms per frame over {frames} frames")
         check_pause(browser, page, markers, "minimised (page hidden)", hide_by_minimising)
         check_pause(browser, page, markers, "page lost the focus", hide_by_blur)
         check(page_run.exit_code(page) is None, "the program is still running")
