@@ -100,6 +100,10 @@ def check_normal_run(browser, folder, markers):
         page = browser.open(url + "index.html")
         page_run.wait_running(page)
         check(page_run.status_text(page) == "", "the page shows no words over the scene")
+        page.call("Input.dispatchMouseEvent", type="mouseMoved", x=browser.width // 2, y=browser.height // 2)
+        page.wait_for("the pointer to go", "document.getElementById('screen').style.cursor === 'none'",
+                      timeout=5)
+        log("ok: no mouse pointer over the scene")
         check_scene_moves(page, markers)
         # The page's own counters: the time the program held the main
         # thread, per frame drawn (a figure for the README, not a limit).

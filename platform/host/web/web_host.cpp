@@ -56,18 +56,23 @@ void WebHost::minimize_window(WindowId /*window*/) {}
 
 void WebHost::set_window_icon(WindowId /*window*/, const Picture& /*icon*/) {}
 
-void WebHost::set_cursor_visible(bool /*visible*/) {}
+void WebHost::set_cursor_visible(bool visible) { qv_web_set_cursor_visible(visible ? 1 : 0); }
 
 void WebHost::pump_events() {
   yield_if_idle();
   for (int n = 0; n < kEventsPerPump; ++n) {
-    const int code = qv_web_next_event();
+    int xy[2] = {0, 0};
+    const int code = qv_web_next_event(xy);
     if (code == kNoPageEvent) break;
-    last_activity_ms_ = emscripten_get_now();
-    const WindowId window = main_window();
+    // A paused scene stays paused however the mouse moves.
+    if (code != kMouseMoved) last_activity_ms_ = emscripten_get_now();
+    // The canvas shows the fullscreen window, or the program's before that.
+    const WindowId window = fullscreen_window_ != 0 ? fullscreen_window_ : main_window();
     if (window == 0) continue;
-    deliver(Event{.kind = code == kPageActive ? Event::Kind::FocusGained : Event::Kind::FocusLost,
-                  .window = window});
+    Event event{.kind = Event::Kind::MouseMove, .window = window, .x = xy[0], .y = xy[1]};
+    if (code == kPageActive) event.kind = Event::Kind::FocusGained;
+    if (code == kPageInactive) event.kind = Event::Kind::FocusLost;
+    deliver(event);
   }
 }
 

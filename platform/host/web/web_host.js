@@ -10,7 +10,7 @@ mergeInto(LibraryManager.library, {
     presentSeq: -1,     // frameSeq when the last frame was drawn
     framePending: false,
     rafRequested: false,
-    events: [],         // 1: active, 2: inactive
+    events: [],         // {kind: 1 active, 2 inactive, 3 mouse moved; x, y}
     active: true,
     blurred: false,
     onEvent: null,      // wakes a wait that ends on a page event
@@ -29,13 +29,19 @@ mergeInto(LibraryManager.library, {
         var active = !document.hidden && !QV.blurred;
         if (active === QV.active) return;
         QV.active = active;
-        QV.events.push(active ? 1 : 2);
-        if (QV.onEvent) QV.onEvent();
+        QV.push({ kind: active ? 1 : 2 });
       };
       QV.active = !document.hidden;
       document.addEventListener('visibilitychange', changed);
       window.addEventListener('blur', function() { QV.blurred = true; changed(); });
       window.addEventListener('focus', function() { QV.blurred = false; changed(); });
+      Module['canvas'].addEventListener('mousemove', function(e) {
+        var p = QV.modePixel(e.target, e.clientX, e.clientY);
+        // Only the latest of the moves nobody has read yet counts.
+        var last = QV.events[QV.events.length - 1];
+        if (last && last.kind === 3) QV.events.pop();
+        QV.push({ kind: 3, x: p[0], y: p[1] });
+      });
       Module['qvStats'] = function() {
         return { frames: QV.frames, busyMs: QV.busyMs };
       };
@@ -51,6 +57,22 @@ mergeInto(LibraryManager.library, {
           }
         });
       });
+    },
+
+    push: function(event) {
+      QV.events.push(event);
+      if (QV.onEvent) QV.onEvent();
+    },
+
+    // A point of the page in the mode's pixels, through the letterbox the
+    // canvas's object-fit makes; the bars clamp to the nearest edge.
+    modePixel: function(canvas, clientX, clientY) {
+      var box = canvas.getBoundingClientRect();
+      var scale = Math.min(box.width / canvas.width, box.height / canvas.height) || 1;
+      var left = box.left + (box.width - canvas.width * scale) / 2;
+      var top = box.top + (box.height - canvas.height * scale) / 2;
+      var clamp = function(v, n) { return Math.max(0, Math.min(n - 1, Math.floor(v))); };
+      return [clamp((clientX - left) / scale, canvas.width), clamp((clientY - top) / scale, canvas.height)];
     },
 
     requestFrame: function() {
@@ -92,8 +114,12 @@ mergeInto(LibraryManager.library, {
   },
 
   qv_web_next_event__deps: ['$QV'],
-  qv_web_next_event: function() {
-    return QV.events.length ? QV.events.shift() : 0;
+  qv_web_next_event: function(xy) {
+    if (!QV.events.length) return 0;
+    var event = QV.events.shift();
+    HEAP32[xy >> 2] = event.x || 0;
+    HEAP32[(xy >> 2) + 1] = event.y || 0;
+    return event.kind;
   },
 
   qv_web_page_active__deps: ['$QV'],
@@ -111,6 +137,10 @@ mergeInto(LibraryManager.library, {
     QV.context.fillRect(0, 0, width, height);
     QV.image = null;
     QV.framePending = false;
+  },
+
+  qv_web_set_cursor_visible: function(visible) {
+    Module['canvas'].style.cursor = visible ? '' : 'none';
   },
 
   qv_web_present__deps: ['$QV'],
