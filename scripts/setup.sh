@@ -7,10 +7,14 @@ QV_PACKAGES=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbench
              xvfb openbox xdotool imagemagick x11-utils python3 clang libclang-rt-14-dev)
 # Packaging: dpkg-shlibdeps for the package's dependencies, and its checkers.
 QV_PACKAGES+=(dpkg-dev desktop-file-utils appstream lintian)
+# The browser build and its test (scripts/web).
+QV_WEB_PACKAGES=(emscripten binaryen nodejs node-acorn chromium imagemagick python3)
 
+# qv_install_missing [PACKAGE...]: QV_PACKAGES unless packages are named.
 qv_install_missing() {
-  local missing=()
-  for pkg in "${QV_PACKAGES[@]}"; do
+  local missing=() wanted=("$@")
+  ((${#wanted[@]})) || wanted=("${QV_PACKAGES[@]}")
+  for pkg in "${wanted[@]}"; do
     dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed" || missing+=("$pkg")
   done
   ((${#missing[@]})) || return 0

@@ -11,10 +11,10 @@
 namespace platform::gdi::detail {
 namespace {
 
-// The size of BITMAP on 32-bit Windows: every field but the bits pointer
-// fits in it here.
+// The size of BITMAP on 32-bit Windows: the whole record on a 32-bit target
+// (the browser's), every field but the bits pointer on a 64-bit one.
 constexpr int kDocumentedBitmapSize = 24;
-static_assert(offsetof(BITMAP, bmBits) == kDocumentedBitmapSize);
+static_assert(sizeof(BITMAP) == kDocumentedBitmapSize || offsetof(BITMAP, bmBits) == kDocumentedBitmapSize);
 
 bool masks_sound(std::uint16_t bit_count, const std::array<std::uint32_t, 3>& masks) {
   for (std::uint32_t mask : masks) {

@@ -6,12 +6,16 @@
 namespace platform::gdi::detail {
 namespace {
 
-// Handle value: tag in the top 16 bits, generation in the next 24, slot + 1
-// in the low 24. Never dereferenced.
-constexpr std::uint64_t kTag = 0x4744ull << 48;
-constexpr std::uint64_t kTagMask = 0xFFFFull << 48;
-constexpr std::uint32_t kIndexLimit = (1u << 24) - 1;
-constexpr std::uint32_t kGenerationMask = (1u << 24) - 1;
+// Handle value: a tag in the top bits, then the generation, then slot + 1.
+// With 64-bit pointers: 16-bit tag, 24-bit generation, 24-bit slot. With
+// 32-bit ones (the browser build): a 4-bit tag beside USER's (5 and 6),
+// 12-bit generation, 16-bit slot. Never dereferenced.
+constexpr bool kWideHandles = sizeof(void*) >= 8;
+constexpr std::uint64_t kTag = kWideHandles ? 0x4744ull << 48 : 0x4ull << 28;
+constexpr std::uint64_t kTagMask = kWideHandles ? 0xFFFFull << 48 : 0xFull << 28;
+constexpr unsigned kIndexBits = kWideHandles ? 24 : 16;
+constexpr std::uint32_t kIndexLimit = (1u << kIndexBits) - 1;
+constexpr std::uint32_t kGenerationMask = kWideHandles ? (1u << 24) - 1 : 0xFFF;
 
 using Object = std::variant<Bitmap, DeviceContext, Brush>;
 
@@ -35,7 +39,8 @@ Table& table() {
 }
 
 void* handle_for(std::uint32_t index, std::uint32_t generation) {
-  const std::uint64_t value = kTag | (static_cast<std::uint64_t>(generation) << 24) | (index + 1);
+  const std::uint64_t value =
+      kTag | (static_cast<std::uint64_t>(generation & kGenerationMask) << kIndexBits) | (index + 1);
   return reinterpret_cast<void*>(static_cast<std::uintptr_t>(value));
 }
 
@@ -45,7 +50,7 @@ Slot* slot_for(const void* handle) {
   const auto low = static_cast<std::uint32_t>(value & kIndexLimit);
   if (low == 0) return nullptr;
   const std::uint32_t index = low - 1;
-  const auto generation = static_cast<std::uint32_t>((value >> 24) & kGenerationMask);
+  const auto generation = static_cast<std::uint32_t>((value >> kIndexBits) & kGenerationMask);
   Table& t = table();
   if (index >= t.slots.size()) return nullptr;
   Slot& slot = t.slots[index];

@@ -1,6 +1,7 @@
 // The one seam between the stand-in platform and the real machine. USER32,
 // KERNEL32's clock and the Quorvel device talk to a Host; nothing above them
-// sees it. Two hosts exist: SDL2 (a real screen) and headless (tests).
+// sees it. Three hosts exist: SDL2 (a real screen), the browser page (the web
+// build) and headless (tests).
 #pragma once
 
 #include <chrono>

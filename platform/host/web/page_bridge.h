@@ -1,0 +1,33 @@
+// The functions web_host.js gives the host. The waits sleep: the program's
+// stack is put away while the browser runs, and comes back when they end.
+#pragma once
+
+#include <cstdint>
+
+extern "C" {
+
+// The next page event: 0 when none is waiting; 1, the page became active
+// (shown and focused); 2, it went to the background (hidden, or lost the
+// focus); 3, the mouse moved over the canvas to mode pixel (xy[0], xy[1]).
+int qv_web_next_event(int* xy);
+// Whether the page is shown and has not lost the focus.
+int qv_web_page_active();
+// A canvas of width x height, black.
+void qv_web_set_mode(int width, int height);
+// Shows or hides the mouse pointer over the canvas.
+void qv_web_set_cursor_visible(int visible);
+// Draws width x height RGBA pixels on the canvas.
+void qv_web_present(const std::uint32_t* rgba, int width, int height);
+// Yields to the browser until the next animation frame or until timeout_ms
+// has passed; 1 when the last presented frame has been shown.
+int qv_web_wait_frame(int timeout_ms);
+// Yields to the browser until the page has an event or timeout_ms passed.
+void qv_web_wait_event(int timeout_ms);
+
+}  // extern "C"
+
+namespace platform::host::web {
+
+enum PageEvent : int { kNoPageEvent = 0, kPageActive = 1, kPageInactive = 2, kMouseMoved = 3 };
+
+}  // namespace platform::host::web

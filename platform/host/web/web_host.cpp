@@ -1,0 +1,94 @@
+// The web host's windows, clock and events. Windows exist only as records:
+// the page is the one screen, and it shows whichever window is fullscreen.
+#include "web_host.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "page_bridge.h"
+
+namespace platform::host::web {
+namespace {
+
+// pump_events() must return even if the page keeps making events.
+constexpr int kEventsPerPump = 64;
+// A loop that neither flips nor receives anything for this long is polling
+// an idle queue (the scene is paused); from then on each pump gives the
+// browser its turn, or the tab would freeze.
+constexpr double kIdleAfterMs = 100;
+constexpr int kIdleWaitMs = 100;
+
+}  // namespace
+
+WebHost::WebHost() : last_activity_ms_(emscripten_get_now()) {}
+
+std::uint32_t WebHost::now_ms() {
+  // performance.now(): milliseconds since the page started, wrapping at 2^32.
+  return static_cast<std::uint32_t>(static_cast<std::uint64_t>(emscripten_get_now()));
+}
+
+bool WebHost::is_window(WindowId window) const {
+  return std::find(windows_.begin(), windows_.end(), window) != windows_.end();
+}
+
+WindowId WebHost::create_window(const WindowSpec& /*request*/) {
+  const WindowId id = next_id_++;
+  if (next_id_ == 0) next_id_ = 1;
+  windows_.push_back(id);
+  return id;
+}
+
+void WebHost::destroy_window(WindowId window) {
+  if (window == fullscreen_window_) leave_fullscreen();
+  std::erase(windows_, window);
+}
+
+void WebHost::show_window(WindowId window, bool visible) {
+  // Shown in a page that is in the background: it starts inactive, as a
+  // window shown behind another program's would.
+  if (visible && is_window(window) && !qv_web_page_active())
+    deliver(Event{.kind = Event::Kind::FocusLost, .window = window});
+}
+
+void WebHost::minimize_window(WindowId /*window*/) {}
+
+void WebHost::set_window_icon(WindowId /*window*/, const Picture& /*icon*/) {}
+
+void WebHost::set_cursor_visible(bool visible) { qv_web_set_cursor_visible(visible ? 1 : 0); }
+
+void WebHost::pump_events() {
+  yield_if_idle();
+  for (int n = 0; n < kEventsPerPump; ++n) {
+    int xy[2] = {0, 0};
+    const int code = qv_web_next_event(xy);
+    if (code == kNoPageEvent) break;
+    // A paused scene stays paused however the mouse moves.
+    if (code != kMouseMoved) last_activity_ms_ = emscripten_get_now();
+    // The canvas shows the fullscreen window, or the program's before that.
+    const WindowId window = fullscreen_window_ != 0 ? fullscreen_window_ : main_window();
+    if (window == 0) continue;
+    Event event{.kind = Event::Kind::MouseMove, .window = window, .x = xy[0], .y = xy[1]};
+    if (code == kPageActive) event.kind = Event::Kind::FocusGained;
+    if (code == kPageInactive) event.kind = Event::Kind::FocusLost;
+    deliver(event);
+  }
+}
+
+void WebHost::yield_if_idle() {
+  if (emscripten_get_now() - last_activity_ms_ >= kIdleAfterMs) qv_web_wait_event(kIdleWaitMs);
+}
+
+void WebHost::wait_events(std::chrono::milliseconds timeout) {
+  const auto ms = std::clamp<std::chrono::milliseconds::rep>(timeout.count(), 0, 60000);
+  qv_web_wait_event(static_cast<int>(ms));
+}
+
+bool WebHost::wait_for_refresh(std::chrono::microseconds max_wait) {
+  last_activity_ms_ = emscripten_get_now();
+  const double ms = std::ceil(static_cast<double>(std::max<std::chrono::microseconds::rep>(max_wait.count(), 0)) / 1000.0);
+  return qv_web_wait_frame(static_cast<int>(std::min(ms, 60000.0))) != 0;
+}
+
+}  // namespace platform::host::web

@@ -1,0 +1,64 @@
+// The web host's screen: the fullscreen mode is the page's canvas, and each
+// presented frame goes onto it as RGBA. The pixel memory is sized once per
+// mode, so presenting allocates nothing.
+#include <cstddef>
+#include <cstdint>
+
+#include "page_bridge.h"
+#include "web_host.h"
+
+namespace platform::host::web {
+namespace {
+
+constexpr int kLargestMode = 16384;
+
+// One RGB565 row as the canvas's R, G, B, 255 bytes (little-endian words),
+// each channel widened by repeating its top bits.
+void row_to_rgba(const std::uint16_t* in, std::uint32_t* out, int width) {
+  for (int x = 0; x < width; ++x) {
+    const std::uint32_t p = in[x];
+    const std::uint32_t r = (p >> 11) & 0x1Fu;
+    const std::uint32_t g = (p >> 5) & 0x3Fu;
+    const std::uint32_t b = p & 0x1Fu;
+    out[x] = ((r << 3) | (r >> 2)) | (((g << 2) | (g >> 4)) << 8) | (((b << 3) | (b >> 2)) << 16) |
+             0xFF000000u;
+  }
+}
+
+}  // namespace
+
+bool WebHost::enter_fullscreen(WindowId window, int width, int height) {
+  if (width <= 0 || height <= 0 || width > kLargestMode || height > kLargestMode) return false;
+  // Window 0 is what a device names before USER maps its windows to ours:
+  // the program's window, the first one made.
+  if (window == 0) window = main_window();
+  if (!is_window(window)) return false;
+  fullscreen_window_ = window;
+  mode_width_ = width;
+  mode_height_ = height;
+  rgba_.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0xFF000000u);
+  qv_web_set_mode(width, height);
+  return true;
+}
+
+void WebHost::leave_fullscreen() {
+  if (fullscreen_window_ == 0) return;
+  fullscreen_window_ = 0;
+  qv_web_set_mode(mode_width_, mode_height_);  // black: nothing is shown
+}
+
+void WebHost::present(const FrameView& frame) {
+  if (fullscreen_window_ == 0 || frame.pixels == nullptr || frame.width != mode_width_ ||
+      frame.height != mode_height_)
+    return;
+  // Rows of whole pixels that do not overlap, either way up.
+  if (frame.pitch_bytes % 2 != 0) return;
+  const std::ptrdiff_t pitch = frame.pitch_bytes / 2;
+  if (pitch < frame.width && -pitch < frame.width) return;
+  const std::uint16_t* row = frame.pixels;
+  std::uint32_t* out = rgba_.data();
+  for (int y = 0; y < frame.height; ++y, row += pitch, out += frame.width) row_to_rgba(row, out, frame.width);
+  qv_web_present(rgba_.data(), frame.width, frame.height);
+}
+
+}  // namespace platform::host::web
