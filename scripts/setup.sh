@@ -4,7 +4,8 @@ set -euo pipefail
 
 QV_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 QV_PACKAGES=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev libsdl2-dev
-             xvfb openbox xdotool imagemagick x11-utils python3 clang libclang-rt-14-dev)
+             xvfb openbox xdotool imagemagick x11-utils python3 clang libclang-rt-14-dev
+             libwayland-dev sway grim)
 
 qv_install_missing() {
   local missing=()

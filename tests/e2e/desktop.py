@@ -79,9 +79,11 @@ class Image:
 
 
 class Desktop:
-    def __init__(self, width=1280, height=720):
+    def __init__(self, width=1280, height=720, window_manager=True):
         self.width = width
         self.height = height
+        # Without one, a bare X server: nothing places or sizes windows.
+        self.window_manager = window_manager
         self._processes = []
         self._root = None
         self.env = None
@@ -128,8 +130,9 @@ class Desktop:
         self.display = f":{number}"
         self.env["DISPLAY"] = self.display
 
-        self._spawn(["openbox"])
-        wait_for("the window manager", self._window_manager_running, timeout=15)
+        if self.window_manager:
+            self._spawn(["openbox"])
+            wait_for("the window manager", self._window_manager_running, timeout=15)
 
     def _read_display_number(self, fd, timeout):
         deadline = time.monotonic() + timeout
