@@ -88,6 +88,7 @@ class Desktop:
         self._root = None
         self.env = None
         self.display = None
+        self.server = None  # the X server's process
 
     # -- life --------------------------------------------------------------
 
@@ -117,7 +118,7 @@ class Desktop:
 
         read_end, write_end = os.pipe()
         try:
-            self._spawn(["Xvfb", "-displayfd", str(write_end), "-screen", "0",
+            self.server = self._spawn(["Xvfb", "-displayfd", str(write_end), "-screen", "0",
                          f"{self.width}x{self.height}x24", "-nolisten", "tcp", "-br",
                          "-noreset"], pass_fds=(write_end,))
             os.close(write_end)

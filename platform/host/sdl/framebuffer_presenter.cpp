@@ -1,6 +1,10 @@
-// Frames into the window's own framebuffer, scaled by the host. Does not wait
-// for the refresh (the host's timeline paces) and keeps no copy of the frame:
-// after the window changes size it shows black until the next frame.
+// Frames into the window's own framebuffer, scaled by the host; only what
+// changed since the last frame is scaled and sent to the screen. Does not
+// wait for the refresh (the host's timeline paces). After the window changes
+// size it shows black until the next frame.
+#include <array>
+
+#include "frame_damage.h"
 #include "frame_drawer.h"
 #include "letterbox.h"
 #include "presenter.h"
@@ -21,6 +25,7 @@ class FramebufferPresenter final : public Presenter {
     height_ = height;
     has_frame_ = false;
     bars_drawn_ = false;
+    damage_.forget();
     return true;
   }
 
@@ -36,12 +41,26 @@ class FramebufferPresenter final : public Presenter {
     // The framebuffer keeps its pixels: the bars need black only when the
     // framebuffer is new (the window changed size) or was cleared.
     const bool fresh = !bars_drawn_ || surface != bars_surface_;
-    if (!drawer_.draw(*surface, frame, shown, fresh)) return false;
+    // A new framebuffer holds none of the last frame: all of this one goes.
+    if (fresh) damage_.forget();
+    std::array<SDL_Rect, FrameDamage::kMaxBands> sent{};
+    int count = 0;
+    bool bars = fresh;
+    for (const Band& band : damage_.update(frame)) {
+      Rect written;
+      if (!drawer_.draw(*surface, frame, shown, bars, band, written)) {
+        damage_.forget();
+        return false;
+      }
+      bars = false;
+      if (written.width > 0 && written.height > 0)
+        sent[static_cast<std::size_t>(count++)] = SDL_Rect{written.x, written.y, written.width, written.height};
+      if (written == shown) break;  // the whole picture went (or the screen takes only that)
+    }
     if (fresh) {
       SDL_UpdateWindowSurface(window_);
-    } else {
-      const SDL_Rect picture{shown.x, shown.y, shown.width, shown.height};
-      SDL_UpdateWindowSurfaceRects(window_, &picture, 1);
+    } else if (count > 0) {
+      SDL_UpdateWindowSurfaceRects(window_, sent.data(), count);
     }
     bars_drawn_ = true;
     bars_surface_ = surface;
@@ -66,13 +85,17 @@ class FramebufferPresenter final : public Presenter {
   void show_black() override {
     has_frame_ = false;
     bars_drawn_ = false;
+    damage_.forget();
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     if (surface == nullptr) return;
     SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
     SDL_UpdateWindowSurface(window_);
   }
 
-  void window_changed() override { bars_drawn_ = false; }
+  void window_changed() override {
+    bars_drawn_ = false;
+    damage_.forget();
+  }
 
  private:
   SDL_Window* window_;
@@ -84,6 +107,7 @@ class FramebufferPresenter final : public Presenter {
   bool bars_drawn_ = false;
   const SDL_Surface* bars_surface_ = nullptr;
   FrameDrawer drawer_;
+  FrameDamage damage_;
 };
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <string_view>
 #include <thread>
 
@@ -77,7 +78,12 @@ bool SdlHost::start_video() {
   // Wayland has no window framebuffer: every frame goes through GL there, so
   // windows are made for it. Elsewhere only for a GL that draws on a GPU.
   const char* driver = SDL_GetCurrentVideoDriver();
-  gl_windows_ = (driver != nullptr && std::string_view(driver) == "wayland") || gl_draws_on_gpu();
+  const bool wayland = driver != nullptr && std::string_view(driver) == "wayland";
+  // Without a GPU, Wayland's GL is a software rasteriser; its worker threads
+  // cost more than they save on a frame this small (about half the CPU and
+  // thirty threads), so it draws on the calling thread unless told otherwise.
+  if (wayland && !gpu_device_present()) ::setenv("LP_NUM_THREADS", "0", 0);
+  gl_windows_ = wayland || gl_draws_on_gpu();
   SDL_ShowCursor(cursor_visible_ ? SDL_ENABLE : SDL_DISABLE);
   return true;
 }
