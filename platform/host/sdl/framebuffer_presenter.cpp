@@ -1,11 +1,13 @@
-// Frames into the window's own framebuffer, scaled by the host; only what
-// changed since the last frame is scaled and sent to the screen. Does not
+// Frames into the window's own pixels (SDL's framebuffer, or Wayland shared
+// memory), scaled by the host; only what changed since the last frame is
+// scaled and sent to the screen where the pixels stay between frames. Does not
 // wait for the refresh (the host's timeline paces). After the window changes
 // size it shows black until the next frame.
 #include <array>
 
 #include "frame_damage.h"
 #include "frame_drawer.h"
+#include "window_pixels.h"
 #include "letterbox.h"
 #include "presenter.h"
 
@@ -14,7 +16,7 @@ namespace {
 
 class FramebufferPresenter final : public Presenter {
  public:
-  explicit FramebufferPresenter(SDL_Window* window) : window_(window) {}
+  explicit FramebufferPresenter(std::unique_ptr<WindowPixels> pixels) : pixels_(std::move(pixels)) {}
 
   Path path() const override { return Path::CpuScaled; }
   bool vsync_trusted() const override { return false; }
@@ -33,8 +35,7 @@ class FramebufferPresenter final : public Presenter {
     if (!readable(frame)) return false;
     if ((frame.width != width_ || frame.height != height_) && !set_mode(frame.width, frame.height))
       return false;
-    // Asked for each frame: SDL remakes it when the window's size changes.
-    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    SDL_Surface* surface = pixels_->acquire();
     if (surface == nullptr) return false;
     const Rect shown = letterbox(surface->w, surface->h, width_, height_);
     if (shown.width <= 0 || shown.height <= 0) return false;
@@ -58,9 +59,9 @@ class FramebufferPresenter final : public Presenter {
       if (written == shown) break;  // the whole picture went (or the screen takes only that)
     }
     if (fresh) {
-      SDL_UpdateWindowSurface(window_);
+      pixels_->show(nullptr, 0);
     } else if (count > 0) {
-      SDL_UpdateWindowSurfaceRects(window_, sent.data(), count);
+      pixels_->show(sent.data(), count);
     }
     bars_drawn_ = true;
     bars_surface_ = surface;
@@ -73,23 +74,23 @@ class FramebufferPresenter final : public Presenter {
 
   void redraw() override {
     if (!has_frame_) return;
-    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    SDL_Surface* surface = pixels_->acquire();
     if (surface == nullptr) return;
     if (surface->w != drawn_width_ || surface->h != drawn_height_) {
       show_black();
       return;
     }
-    SDL_UpdateWindowSurface(window_);
+    pixels_->show_again();
   }
 
   void show_black() override {
     has_frame_ = false;
     bars_drawn_ = false;
     damage_.forget();
-    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    SDL_Surface* surface = pixels_->acquire();
     if (surface == nullptr) return;
     SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
-    SDL_UpdateWindowSurface(window_);
+    pixels_->show(nullptr, 0);
   }
 
   void window_changed() override {
@@ -98,7 +99,7 @@ class FramebufferPresenter final : public Presenter {
   }
 
  private:
-  SDL_Window* window_;
+  std::unique_ptr<WindowPixels> pixels_;
   int width_ = 0;
   int height_ = 0;
   bool has_frame_ = false;
@@ -113,8 +114,10 @@ class FramebufferPresenter final : public Presenter {
 }  // namespace
 
 std::unique_ptr<Presenter> make_framebuffer_presenter(SDL_Window* window) {
-  if (SDL_GetWindowSurface(window) == nullptr) return nullptr;
-  return std::make_unique<FramebufferPresenter>(window);
+  std::unique_ptr<WindowPixels> pixels = make_sdl_window_pixels(window);
+  if (!pixels) pixels = make_wayland_window_pixels(window);
+  if (!pixels) return nullptr;
+  return std::make_unique<FramebufferPresenter>(std::move(pixels));
 }
 
 }  // namespace platform::host::sdl

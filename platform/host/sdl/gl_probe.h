@@ -1,8 +1,7 @@
 // Whether frames are worth handing to GL on this machine. A GL that
 // rasterises on the CPU (no GPU, or a virtual X server) costs several frame
 // budgets to scale a frame, a dozen threads and tens of megabytes; the
-// window's own framebuffer with the host's scaler costs a fraction of one.
-// Does not decide for Wayland, where SDL has no framebuffer without GL.
+// window's own pixels with the host's scaler cost a fraction of one.
 #pragma once
 
 #include <SDL.h>

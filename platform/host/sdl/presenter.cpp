@@ -26,8 +26,8 @@ std::unique_ptr<Presenter> Presenter::create(SDL_Window* window, Clock::duration
     }
   }
   if (auto presenter = make_framebuffer_presenter(window)) return presenter;
-  // No framebuffer of the window's own (Wayland): a renderer is the only
-  // way, even one that rasterises on the CPU.
+  // No pixels of the window's own: a renderer is the only way left, even
+  // one that rasterises on the CPU.
   return make_renderer_presenter(renderer(), refresh);
 }
 

@@ -1,7 +1,8 @@
 // Puts frames of a display mode on a fullscreen window, scaled with the
-// aspect kept and black bars around. Two ways: the window's own framebuffer
-// with the host's scaler, or an SDL renderer (a GPU's; on Wayland, which has
-// no framebuffer without one, whatever GL there is). Does not pace frames.
+// aspect kept and black bars around. Two ways: the window's own pixels
+// (SDL's framebuffer, or Wayland shared memory) with the host's scaler, or
+// an SDL renderer (a GPU's, or whatever GL there is when nothing else
+// works). Does not pace frames.
 #pragma once
 
 #include <SDL.h>
@@ -29,7 +30,7 @@ class Presenter {
     // size and the renderer scales it.
     RendererScaled,
     // No GPU, or a GL that rasterises on the CPU (as under a virtual X
-    // server): the host scales straight into the window's framebuffer.
+    // server): the host scales straight into the window's own pixels.
     CpuScaled,
   };
 

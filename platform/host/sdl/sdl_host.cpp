@@ -79,11 +79,12 @@ bool SdlHost::start_video() {
   // windows are made for it. Elsewhere only for a GL that draws on a GPU.
   const char* driver = SDL_GetCurrentVideoDriver();
   const bool wayland = driver != nullptr && std::string_view(driver) == "wayland";
-  // Without a GPU, Wayland's GL is a software rasteriser; its worker threads
-  // cost more than they save on a frame this small (about half the CPU and
-  // thirty threads), so it draws on the calling thread unless told otherwise.
+  // Without a GPU, Wayland's GL would be a software rasteriser: frames go to
+  // the compositor in shared memory instead. Should that fail and GL be the
+  // only way left, its worker threads cost more than they save on a frame
+  // this small, so it draws on the calling thread unless told otherwise.
   if (wayland && !gpu_device_present()) ::setenv("LP_NUM_THREADS", "0", 0);
-  gl_windows_ = wayland || gl_draws_on_gpu();
+  gl_windows_ = wayland ? gpu_device_present() : gl_draws_on_gpu();
   SDL_ShowCursor(cursor_visible_ ? SDL_ENABLE : SDL_DISABLE);
   return true;
 }
