@@ -75,8 +75,7 @@ bool SdlHost::start_video() {
     return false;
   }
   video_started_ = true;
-  // Wayland has no window framebuffer: every frame goes through GL there, so
-  // windows are made for it. Elsewhere only for a GL that draws on a GPU.
+  // Windows are made for GL only where it draws on a GPU.
   const char* driver = SDL_GetCurrentVideoDriver();
   const bool wayland = driver != nullptr && std::string_view(driver) == "wayland";
   // Without a GPU, Wayland's GL would be a software rasteriser: frames go to

@@ -66,7 +66,8 @@ class SdlHost final : public Host {
   // Once refused (no screen to show on), video is not tried again.
   bool video_refused_ = false;
   // Windows are made for GL (and frames go through a renderer) only where GL
-  // is worth it or the only way; otherwise GL is never loaded.
+  // draws on a GPU; otherwise the host never loads it (SDL's Wayland driver
+  // does, for every window).
   bool gl_windows_ = false;
   bool cursor_visible_ = true;
   Clock::time_point epoch_;
