@@ -7,15 +7,29 @@ function(qv_warnings target)
   endif()
 endfunction()
 
-# qv_test(name SOURCES... LIBS ...): one GoogleTest binary registered with ctest.
+# qv_test(name SOURCES... LIBS ... [TIMEOUT seconds]): one GoogleTest binary
+# registered with ctest, every case with a timeout of its own, so that a hang
+# (a lost quit message, a loop that never ends) fails that case instead of
+# stalling the run. Unit cases get a few seconds; a suite that needs longer
+# says so. The sanitizer build runs several times slower and gets more.
+set(QV_UNIT_TEST_TIMEOUT 5)
+if(QV_SANITIZE)
+  set(QV_TEST_TIMEOUT_FACTOR 4)
+else()
+  set(QV_TEST_TIMEOUT_FACTOR 1)
+endif()
 function(qv_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT ${QV_UNIT_TEST_TIMEOUT})
+  endif()
+  math(EXPR timeout "${ARG_TIMEOUT} * ${QV_TEST_TIMEOUT_FACTOR}")
   add_executable(${name} ${ARG_SOURCES})
   qv_warnings(${name})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gmock GTest::gtest_main)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   include(GoogleTest)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS unit)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS unit TIMEOUT ${timeout})
 endfunction()
 
 # qv_library(name DIR dir [PUBLIC_INCLUDE dir...] [DEPS target...]): a static

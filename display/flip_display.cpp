@@ -50,11 +50,18 @@ HRESULT CFlipDisplay::OpenFullScreen(HWND hWnd, DWORD dwWidth, DWORD dwHeight, D
   desc.dwBackBufferCount = 1;
   desc.qvsCaps.dwCaps =
       QVSCAPS_PRIMARYSURFACE | QVSCAPS_FLIP | QVSCAPS_COMPLEX | QVSCAPS_3DDEVICE;
-  if (FAILED(m_pQuorvel->CreateSurface(&desc, &m_pPrimary, NULL))) return E_FAIL;
+  if (FAILED(m_pQuorvel->CreateSurface(&desc, &m_pPrimary, NULL))) {
+    // Whatever a failing driver left in the out-pointer is not a reference we own.
+    m_pPrimary = NULL;
+    return E_FAIL;
+  }
 
   QVSCAPS2 caps = {};
   caps.dwCaps = QVSCAPS_BACKBUFFER;
-  if (FAILED(m_pPrimary->GetAttachedSurface(&caps, &m_pBackBuffer))) return E_FAIL;
+  if (FAILED(m_pPrimary->GetAttachedSurface(&caps, &m_pBackBuffer))) {
+    m_pBackBuffer = NULL;
+    return E_FAIL;
+  }
   m_pBackBuffer->AddRef();
 
   m_hWnd = hWnd;

@@ -47,12 +47,19 @@ CScene::~CScene() {
 HRESULT CScene::Start(HWND hWnd) {
   // The pictures stand beside the executable, not in the current folder.
   CString strFolder;
-  GetModuleFileNameA(NULL, strFolder.GetBuffer(kPathBufferLength), kPathBufferLength);
+  const DWORD dwLength =
+      GetModuleFileNameA(NULL, strFolder.GetBuffer(kPathBufferLength), kPathBufferLength);
   strFolder.ReleaseBuffer();
+  // A path that filled the whole buffer was cut short: its last backslash
+  // would name some ancestor folder, whose pictures are not ours.
+  const BOOL bFolderKnown = dwLength < static_cast<DWORD>(kPathBufferLength);
   strFolder = strFolder.Left(strFolder.ReverseFind('\\') + 1);
 
   HRESULT hr = m_display.OpenFullScreen(hWnd, kScreenWidth, kScreenHeight, kScreenBitsPerPixel);
   if (hr != S_OK) return hr;
+
+  // Without our folder there is no background to load.
+  if (!bFolderKnown) return E_FAIL;
 
   m_strBackgroundPath = strFolder + kBackgroundFile;
   hr = m_display.LoadBitmapSurface(&m_pBackground, m_strBackgroundPath, 0, 0);

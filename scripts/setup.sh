@@ -5,6 +5,8 @@ set -euo pipefail
 QV_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 QV_PACKAGES=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev libsdl2-dev
              xvfb openbox xdotool imagemagick x11-utils python3 clang libclang-rt-14-dev)
+# Packaging: dpkg-shlibdeps for the package's dependencies, and its checkers.
+QV_PACKAGES+=(dpkg-dev desktop-file-utils appstream lintian)
 # Wayland: the host's seat check, and the compositors and tools of its test.
 QV_PACKAGES+=(libwayland-dev sway grim wtype weston)
 

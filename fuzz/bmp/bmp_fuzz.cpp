@@ -10,8 +10,9 @@
 
 namespace {
 
-// RLE streams may legally claim a 16384 x 16384 picture in a few bytes; such
-// inputs only make each run slow without reaching new code.
+// RLE streams may legally claim 2 Mi pixels in a few bytes; such inputs
+// only make each run slow without reaching new code. The picture limits
+// themselves are tested at and past each limit outside the fuzzers.
 constexpr std::int64_t kMaxFuzzedRlePixels = std::int64_t{1} << 18;
 
 void require(bool condition) {

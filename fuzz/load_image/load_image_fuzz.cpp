@@ -20,8 +20,9 @@
 
 namespace {
 
-// Larger pictures (RLE can claim 16384 x 16384 in a few bytes) only make each
-// run slow without reaching new code.
+// Larger pictures (RLE can claim 2 Mi pixels in a few bytes) only make each
+// run slow without reaching new code. The picture limits themselves are
+// tested at and past each limit outside the fuzzers.
 constexpr std::int64_t kMaxFuzzedPixels = std::int64_t{1} << 18;
 
 constexpr int kTargetWidth = 64;

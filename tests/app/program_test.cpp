@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -19,6 +20,13 @@ namespace shell_test {
 namespace {
 
 using ProgramTest = ShellTest;
+
+// Whether a pixel is the tail-fin plate of one of the airplane's frames.
+bool ShowsAnAirplaneFrame(std::uint16_t pixel) {
+  for (int n = 0; n < pictures::kPlaneFrames; ++n)
+    if (pixel == pictures::plane_marker565(n)) return true;
+  return false;
+}
 
 TEST_F(ProgramTest, RunsFramesClosesAndReleasesEverything) {
   const auto gdiBase = platform::gdi::live_objects();
@@ -35,13 +43,17 @@ TEST_F(ProgramTest, RunsFramesClosesAndReleasesEverything) {
 
   EXPECT_EQ(host().nPresented, kFrames);
   ASSERT_FALSE(host().frames().empty());
-  // The pictures came from the executable's folder: the background's marker
-  // stands where the background put it.
+  // The pictures came from the executable's folder, and both sprites drew
+  // into the one display: each marker stands where its picture put it, the
+  // sprite at (152, 60) and the airplane at (100, 300) in the first frame.
   const auto& frame = host().frames().front();
   ASSERT_EQ(frame.width, 640);
   ASSERT_EQ(frame.height, 480);
   EXPECT_EQ(frame.at(pictures::kBackgroundMarker.x, pictures::kBackgroundMarker.y),
             pictures::kBackgroundMarker565);
+  EXPECT_EQ(frame.at(152 + pictures::kSpriteMarker.x, 60 + pictures::kSpriteMarker.y),
+            pictures::kSpriteMarker565);
+  EXPECT_TRUE(ShowsAnAirplaneFrame(frame.at(100 + pictures::kPlaneMarker.x, 300 + pictures::kPlaneMarker.y)));
   ASSERT_NE(hWnd, nullptr);
   EXPECT_FALSE(::IsWindow(hWnd));
   EXPECT_EQ(theApp.m_pMainWnd, nullptr);
@@ -67,16 +79,24 @@ TEST_F(ProgramTest, RunsFramesClosesAndReleasesEverything) {
 namespace shell_test {
 namespace {
 
-// The probe program (program_probe.cpp) in a folder of its own, its
-// pictures beside it; its exit code.
-int RunProgramProbe(bool bWithBackground) {
+enum class Pictures { kBeside, kWithoutBackground, kInAnAncestorOfADeepFolder };
+
+// The probe program (program_probe.cpp) in a folder of its own, the
+// pictures placed as asked; its exit code.
+int RunProgramProbe(Pictures where) {
   const auto folder = std::filesystem::temp_directory_path() /
                       ("qv_program_probe_" + std::to_string(::getpid()));
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
   CopyPictures(folder);
-  if (!bWithBackground) std::filesystem::remove(folder / pictures::kBackgroundFile);
-  const auto program = folder / "Quorvel";
+  if (where == Pictures::kWithoutBackground) std::filesystem::remove(folder / pictures::kBackgroundFile);
+  // Deep enough that the path no longer fits the scene's 260-character buffer.
+  auto programFolder = folder;
+  if (where == Pictures::kInAnAncestorOfADeepFolder) {
+    programFolder /= std::string(250, 'd');
+    std::filesystem::create_directories(programFolder);
+  }
+  const auto program = programFolder / "Quorvel";
   std::filesystem::copy_file(QV_PROGRAM_PROBE, program);
   const int status = std::system(("'" + program.string() + "'").c_str());
   std::filesystem::remove_all(folder);
@@ -85,16 +105,20 @@ int RunProgramProbe(bool bWithBackground) {
 }
 
 struct ProbeCase {
-  bool bWithBackground;
+  Pictures where;
   int nExitCode;
 };
 
 TEST(ProgramExitTest, NothingIsLeftOnceTheApplicationObjectIsGoneAtExit) {
-  // 0 after the window was closed; 1 for a start without its background.
-  const ProbeCase cases[] = {{true, 0}, {false, 1}};
+  // 0 after the window was closed; 1 for a start without its background,
+  // also when the only pictures are in an ancestor of a folder too deep
+  // for the path buffer.
+  const ProbeCase cases[] = {{Pictures::kBeside, 0},
+                             {Pictures::kWithoutBackground, 1},
+                             {Pictures::kInAnAncestorOfADeepFolder, 1}};
   for (const ProbeCase& c : cases) {
-    SCOPED_TRACE(c.bWithBackground);
-    EXPECT_EQ(RunProgramProbe(c.bWithBackground), c.nExitCode);
+    SCOPED_TRACE(static_cast<int>(c.where));
+    EXPECT_EQ(RunProgramProbe(c.where), c.nExitCode);
   }
 }
 

@@ -59,6 +59,23 @@ TEST_F(ShellTest, MainWindowIsAn800By600PopupAtTheTopLeft) {
   EXPECT_EQ(host().fullscreen_height(), 480);
 }
 
+class ShellStartShowState : public ShellTest, public testing::WithParamInterface<int> {};
+
+// The window is shown plainly whatever show state the program was started
+// with: a minimised or hidden start would leave the scene without frames.
+TEST_P(ShellStartShowState, TheWindowIsShownActiveAndNotMinimised) {
+  theApp.m_nCmdShow = GetParam();
+  ASSERT_TRUE(theApp.InitInstance());
+  const HWND hWnd = MainWindow();
+  EXPECT_TRUE(::IsWindowVisible(hWnd));
+  EXPECT_FALSE(::IsIconic(hWnd));
+  EXPECT_EQ(::GetActiveWindow(), hWnd);
+  EXPECT_EQ(theApp.m_scene.m_bActive, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Minimised, ShellStartShowState,
+                         testing::Values(SW_SHOWMINIMIZED, SW_MINIMIZE, SW_SHOWMINNOACTIVE, SW_HIDE));
+
 TEST_F(ShellTest, TheClassKeepsItsSolidBlackBrush) {
   const int nBase = LiveBrushes();
   ASSERT_TRUE(theApp.InitInstance());

@@ -80,10 +80,10 @@ std::vector<BadCase> bad_cases() {
                "height 16385 exceeds the limit of 16384", H});
   c.push_back({"height_int_max", rgb24().set(F::kHeight, 0x7FFFFFFF).build(),
                "height 2147483647 exceeds the limit of 16384", H});
-  // Within the limits the product is 1 GiB; the file holds 3 bytes of it, so
-  // it must be refused without allocating.
-  c.push_back({"huge_but_legal_size_without_the_pixels",
-               rgb24().bits(32).set(F::kWidth, 16384).set(F::kHeight, 16384).build(), "pixel data is truncated", L});
+  // At the pixel limit the rows take 32 MiB; the file holds 3 bytes of them,
+  // so it must be refused without allocating.
+  c.push_back({"largest_legal_size_without_the_pixels",
+               rgb24().bits(32).set(F::kWidth, 4096).set(F::kHeight, 2048).build(), "pixel data is truncated", L});
 
   // Planes, depth, compression.
   c.push_back({"planes_zero", rgb24().set(F::kPlanes, 0).build(), "planes must be 1, not 0", H});

@@ -3,10 +3,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <vector>
 
 #include "display/bitmap_surface.h"
 #include "display_test_support.h"
+#include "tests/support/current_folder.h"
 #include "tests/support/quorvel_mocks.h"
 
 namespace qvtest {
@@ -38,28 +40,32 @@ class BitmapSurfaceTest : public LeakCheckedTest {
     LeakCheckedTest::TearDown();
   }
 
-  // The description of the fake surface, with the given pixel format flags.
-  void ExpectDesc(DWORD dwFormatFlags) {
-    EXPECT_CALL(m_fake, GetSurfaceDesc(_)).WillOnce(Invoke([this, dwFormatFlags](LPQVSURFACEDESC2 desc) {
+  // The description of the fake surface, with the given pixel format flags;
+  // the fake's memory is m_pixels unless a case gives other memory.
+  void ExpectDesc(DWORD dwFormatFlags, Pixels565* pPixels = nullptr) {
+    Pixels565& pixels = pPixels != nullptr ? *pPixels : m_pixels;
+    EXPECT_CALL(m_fake, GetSurfaceDesc(_)).WillOnce(Invoke([&pixels, dwFormatFlags](LPQVSURFACEDESC2 desc) {
       // Cleared before the call, so a failing call would leave zeros.
       QVSURFACEDESC2 cleared = {};
       cleared.dwSize = 124;
       EXPECT_TRUE(SameDesc(*desc, cleared));
-      m_pixels.describe(desc);
+      pixels.describe(desc);
       desc->qvpfPixelFormat.dwFlags = dwFormatFlags;
       return S_OK;
     }));
   }
-  void ExpectDc(HRESULT getResult, HRESULT releaseResult) {
-    EXPECT_CALL(m_fake, GetDC(_)).WillOnce(DoAll(SetArgPointee<0>(m_pixels.dc()), Return(getResult)));
-    EXPECT_CALL(m_fake, ReleaseDC(m_pixels.dc())).WillOnce(Return(releaseResult));
+  void ExpectDc(HRESULT getResult, HRESULT releaseResult, Pixels565* pPixels = nullptr) {
+    const HDC hdc = (pPixels != nullptr ? *pPixels : m_pixels).dc();
+    EXPECT_CALL(m_fake, GetDC(_)).WillOnce(DoAll(SetArgPointee<0>(hdc), Return(getResult)));
+    EXPECT_CALL(m_fake, ReleaseDC(hdc)).WillOnce(Return(releaseResult));
   }
   // A whole copy in order: Restore, the description, then the device context.
-  void ExpectCopy(HRESULT restoreResult, HRESULT getResult, HRESULT releaseResult) {
+  void ExpectCopy(HRESULT restoreResult, HRESULT getResult, HRESULT releaseResult,
+                  Pixels565* pPixels = nullptr) {
     InSequence order;
     EXPECT_CALL(m_fake, Restore()).WillOnce(Return(restoreResult));
-    ExpectDesc(QVPF_RGB);
-    ExpectDc(getResult, releaseResult);
+    ExpectDesc(QVPF_RGB, pPixels);
+    ExpectDc(getResult, releaseResult, pPixels);
   }
 
   Pixels565 m_pixels{4, 2, kUntouched};
@@ -172,6 +178,39 @@ INSTANTIATE_TEST_SUITE_P(
         SourceCase{"NegativeHeightFlips", 0, 2, 0, -2, kRow1, kRow0}),
     [](const ::testing::TestParamInfo<SourceCase>& p) { return p.param.name; });
 
+// Over a surface twice the bitmap's size every pixel becomes a 2 x 2 block:
+// the stretch goes to the surface's size, not the bitmap's.
+TEST_F(BitmapSurfaceTest, StretchesOverASurfaceOfAnotherSize) {
+  Pixels565 large(8, 4, kUntouched);
+  ExpectCopy(S_OK, S_OK, S_OK, &large);
+  EXPECT_EQ(m_surface.CopyBitmap(m_hBitmap, 0, 0, 0, 0), S_OK);
+  for (int y = 0; y < 4; ++y) {
+    const Row& source = y < 2 ? kRow0 : kRow1;
+    for (int x = 0; x < 8; ++x) EXPECT_EQ(large.at(x, y), source[static_cast<std::size_t>(x / 2)]) << x << "," << y;
+  }
+}
+
+// Makes CreateCompatibleDC fail while it lives.
+class RefusedCompatibleDc {
+ public:
+  RefusedCompatibleDc() { platform::gdi::set_compatible_dc_refused(true); }
+  ~RefusedCompatibleDc() { platform::gdi::set_compatible_dc_refused(false); }
+  RefusedCompatibleDc(const RefusedCompatibleDc&) = delete;
+  RefusedCompatibleDc& operator=(const RefusedCompatibleDc&) = delete;
+};
+
+TEST_F(BitmapSurfaceTest, NoMemoryDeviceContextFailsBeforeTheSurfacesContext) {
+  {
+    InSequence order;
+    EXPECT_CALL(m_fake, Restore()).WillOnce(Return(S_OK));
+    ExpectDesc(QVPF_RGB);
+  }
+  RefusedCompatibleDc refused;
+  EXPECT_EQ(m_surface.CopyBitmap(m_hBitmap, 0, 0, 0, 0), E_FAIL);
+  EXPECT_EQ(m_pixels.row(0), kUntouchedRow);
+  EXPECT_EQ(m_pixels.row(1), kUntouchedRow);
+}
+
 TEST_F(BitmapSurfaceTest, FailedGetDcIsReturnedWithNothingDrawn) {
   for (HRESULT failure : {QVERR_CANTCREATEDC, QVERR_SURFACELOST}) {
     {
@@ -214,6 +253,32 @@ TEST_F(BitmapSurfaceTest, CopyBitmapFileFillsFromTheFileAndKeepsTheKeyFlag) {
   EXPECT_EQ(m_pixels.row(0), kRow0);
   EXPECT_EQ(m_pixels.row(1), kRow1);
   EXPECT_EQ(m_surface.m_bKeyed, 1);
+}
+
+// The size goes on to the load: the picture comes as 2 x 1 and is then
+// stretched over the 4 x 2 surface, each of its two pixels a 2 x 2 block.
+TEST_F(BitmapSurfaceTest, CopyBitmapFileLoadsAtTheSizeItIsGiven) {
+  TempFile file("picture.bmp", MakeBmp24(4, 2, kPicture));
+  ExpectCopy(S_OK, S_OK, S_OK);
+  EXPECT_EQ(m_surface.CopyBitmapFile(file.path(), 2, 1), S_OK);
+  const Row row = m_pixels.row(0);
+  EXPECT_EQ(m_pixels.row(1), row);
+  EXPECT_EQ(row[0], row[1]);
+  EXPECT_EQ(row[2], row[3]);
+  EXPECT_NE(row[0], row[2]);
+}
+
+using qv_test::CurrentFolder;
+
+// A file of the resource's name stands in the current folder; the
+// executable's resource wins.
+TEST_F(BitmapSurfaceTest, CopyBitmapFileTakesTheResourceOverAFileOfTheSameName) {
+  TempFile file(kSharedBitmapName, MakeBmp24(4, 2, std::vector<COLORREF>(8, RGB(255, 0, 0))));
+  CurrentFolder cd(std::filesystem::path(file.path()).parent_path());
+  ExpectCopy(S_OK, S_OK, S_OK);
+  EXPECT_EQ(m_surface.CopyBitmapFile(kSharedBitmapName, 0, 0), S_OK);
+  EXPECT_EQ(m_pixels.row(0), (Row{kCyan565, kMagenta565, kYellow565, kBlack565}));
+  EXPECT_EQ(m_pixels.row(1), (Row{kBlue565, kGreen565, kRed565, kWhite565}));
 }
 
 TEST_F(BitmapSurfaceTest, CopyBitmapFileReturnsTheCopyFailure) {

@@ -262,12 +262,12 @@ TEST_F(BltFast, ChecksBeforeAnyPixelMoves) {
 
 TEST_F(BltFast, FormatsMustMatch) {
   IQuorvelSurface7* sixteen = Offscreen(2, 2);
-  EnterMode(640, 480, 32);  // the mode change takes the 16-bit surface's memory
+  EnterMode(640, 480, 32);  // the mode change takes the 16-bit surface's memory for good
   IQuorvelSurface7* thirty_two = Offscreen(2, 2);
   EXPECT_EQ(thirty_two->BltFast(0, 0, sixteen, nullptr, 0), QVERR_SURFACELOST);
-  ASSERT_EQ(sixteen->Restore(), QV_OK);
-  EXPECT_EQ(thirty_two->BltFast(0, 0, sixteen, nullptr, 0), QVERR_INVALIDPIXELFORMAT);
-  EXPECT_EQ(sixteen->BltFast(0, 0, thirty_two, nullptr, 0), QVERR_INVALIDPIXELFORMAT);
+  EXPECT_EQ(sixteen->Restore(), QVERR_WRONGMODE);
+  EXPECT_EQ(thirty_two->BltFast(0, 0, sixteen, nullptr, 0), QVERR_SURFACELOST);
+  EXPECT_EQ(sixteen->BltFast(0, 0, thirty_two, nullptr, 0), QVERR_SURFACELOST);
 }
 
 TEST_F(BltFast, IntoTheBackBuffer) {

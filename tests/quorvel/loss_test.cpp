@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <quorvel.h>
 
+#include <string>
+
 #include "device_fixture.h"
 
 namespace {
@@ -81,10 +83,33 @@ TEST_F(Loss, FocusEventsInExclusiveMode) {
     ExpectLost(picture, c.loses);
     ExpectLost(m_pPrimary, c.loses);
     EXPECT_EQ(m_pQuorvel->TestCooperativeLevel(), c.loses ? QVERR_NOEXCLUSIVEMODE : QV_OK);
-    ASSERT_EQ(m_pQuorvel->RestoreAllSurfaces(), QV_OK);
     m_host->push_event(platform::host::Event{.kind = Kind::FocusGained});
     m_host->pump_events();
+    ASSERT_EQ(m_pQuorvel->RestoreAllSurfaces(), QV_OK);
   }
+}
+
+// Memory comes back only once the focus has: until then a restore, of one
+// surface or of all, is refused and the next flip still finds the chain lost.
+TEST_F(Loss, RestoreIsRefusedUntilTheFocusIsBack) {
+  MakeChain();
+  IQuorvelSurface7* picture = Offscreen(2, 2);
+  m_host->push_event(platform::host::Event{.kind = Kind::FocusLost});
+  m_host->pump_events();
+  for (IQuorvelSurface7* s : {m_pPrimary, m_pBack, picture}) {
+    EXPECT_EQ(s->Restore(), QVERR_NOEXCLUSIVEMODE);
+    ExpectLost(s, true);
+  }
+  EXPECT_EQ(m_pQuorvel->RestoreAllSurfaces(), QVERR_NOEXCLUSIVEMODE);
+  EXPECT_EQ(m_pPrimary->Flip(nullptr, 0), QVERR_SURFACELOST);
+
+  m_host->push_event(platform::host::Event{.kind = Kind::FocusGained});
+  m_host->pump_events();
+  for (IQuorvelSurface7* s : {m_pPrimary, m_pBack, picture}) {
+    EXPECT_EQ(s->Restore(), QV_OK);
+    ExpectLost(s, false);
+  }
+  EXPECT_EQ(m_pPrimary->Flip(nullptr, 0), QV_OK);
 }
 
 TEST_F(Loss, FocusOfAnotherWindowOrInNormalModeLosesNothing) {
@@ -97,6 +122,8 @@ TEST_F(Loss, FocusOfAnotherWindowOrInNormalModeLosesNothing) {
   m_host->push_event(platform::host::Event{.kind = Kind::FocusLost, .window = mine});
   m_host->pump_events();
   EXPECT_EQ(m_pPrimary->IsLost(), QVERR_SURFACELOST);
+  m_host->push_event(platform::host::Event{.kind = Kind::FocusGained, .window = mine});
+  m_host->pump_events();
   platform::quorvel::set_window_resolver({});
 
   ASSERT_EQ(m_pQuorvel->RestoreAllSurfaces(), QV_OK);
@@ -114,5 +141,39 @@ TEST_F(Loss, ModeChangeLosesTheOldModesSurfaces) {
   ASSERT_EQ(m_pQuorvel->SetDisplayMode(800, 600, 16, 0, 0), QV_OK);
   ExpectLost(picture, true);
 }
+
+struct ModeChange {
+  DWORD width, height, bpp;
+};
+
+class RestoreInAnotherMode : public Loss, public ::testing::WithParamInterface<ModeChange> {};
+
+// A surface made in one mode is not restored in another, whether the size or
+// the format changed: its memory would be of the wrong shape. Back in its
+// own mode it is restored again.
+TEST_P(RestoreInAnotherMode, IsRefused) {
+  const ModeChange& to = GetParam();
+  MakeChain(640, 480, 16);
+  IQuorvelSurface7* picture = Offscreen(2, 2);
+  ASSERT_EQ(m_pQuorvel->SetDisplayMode(to.width, to.height, to.bpp, 0, 0), QV_OK);
+  for (IQuorvelSurface7* s : {m_pPrimary, m_pBack, picture}) {
+    EXPECT_EQ(s->Restore(), QVERR_WRONGMODE);
+    ExpectLost(s, true);
+  }
+  EXPECT_EQ(m_pQuorvel->RestoreAllSurfaces(), QVERR_WRONGMODE);
+  EXPECT_EQ(m_pPrimary->Flip(nullptr, 0), QVERR_SURFACELOST);
+
+  ASSERT_EQ(m_pQuorvel->SetDisplayMode(640, 480, 16, 0, 0), QV_OK);
+  EXPECT_EQ(m_pQuorvel->RestoreAllSurfaces(), QV_OK);
+  for (IQuorvelSurface7* s : {m_pPrimary, m_pBack, picture}) ExpectLost(s, false);
+  EXPECT_EQ(m_pPrimary->Flip(nullptr, 0), QV_OK);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, RestoreInAnotherMode,
+                         ::testing::Values(ModeChange{800, 600, 16}, ModeChange{640, 480, 32}),
+                         [](const ::testing::TestParamInfo<ModeChange>& p) {
+                           return std::to_string(p.param.width) + "x" + std::to_string(p.param.height) + "x" +
+                                  std::to_string(p.param.bpp);
+                         });
 
 }  // namespace

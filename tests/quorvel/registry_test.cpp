@@ -46,12 +46,18 @@ TEST(QuorvelCreateEx, RefusesWhatItCannotServe) {
   EXPECT_EQ(platform::quorvel::live_objects().total(), before.total());
 }
 
-// A stand-in driver object; only its identity matters.
+// A stand-in driver object that counts the references held on it.
 struct NullDriver : IQuorvel7 {
   virtual ~NullDriver() = default;
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID, void**) override { return E_NOINTERFACE; }
-  ULONG STDMETHODCALLTYPE AddRef() override { return 1; }
-  ULONG STDMETHODCALLTYPE Release() override { return 1; }
+  ULONG STDMETHODCALLTYPE AddRef() override { return static_cast<ULONG>(++refs); }
+  ULONG STDMETHODCALLTYPE Release() override { return static_cast<ULONG>(--refs); }
+  // Hands this object out with the one reference a new object carries.
+  IQuorvel7* HandOut() {
+    ++refs;
+    return this;
+  }
+  long refs = 0;
   HRESULT STDMETHODCALLTYPE CreateClipper(DWORD, IQuorvelClipper**, IUnknown*) override { return E_NOTIMPL; }
   HRESULT STDMETHODCALLTYPE CreateSurface(LPQVSURFACEDESC2, IQuorvelSurface7**, IUnknown*) override { return E_NOTIMPL; }
   HRESULT STDMETHODCALLTYPE GetDisplayMode(LPQVSURFACEDESC2) override { return E_NOTIMPL; }
@@ -72,13 +78,16 @@ TEST_F(DriverRegistry, InstalledDriverAnswersUntilRemoved) {
   int asked = 0;
   platform::quorvel::set_driver([&](IQuorvel7** out) {
     ++asked;
-    *out = &fake;
+    *out = fake.HandOut();
     return S_FALSE;  // a success code is passed on as it is
   });
   void* out = nullptr;
   EXPECT_EQ(QuorvelCreateEx(nullptr, &out, IID_IQuorvel7, nullptr), S_FALSE);
   EXPECT_EQ(out, &fake);
   EXPECT_EQ(asked, 1);
+  // The caller's reference, the one the driver made.
+  EXPECT_EQ(fake.refs, 1);
+  fake.Release();
 
   // The software device's own GUID passes the installed driver by.
   GUID software = QVGUID_SOFTWAREDEVICE;
@@ -102,17 +111,18 @@ TEST_F(DriverRegistry, DriverFailuresReachTheCaller) {
     HRESULT expected;
   } cases[] = {
       {QVERR_OUTOFMEMORY, false, QVERR_OUTOFMEMORY},
-      {E_FAIL, true, E_FAIL},       // an object with a failure is not taken
+      {E_FAIL, true, E_FAIL},       // an object with a failure is not taken, but released
       {S_OK, false, QVERR_GENERIC}, // success without an object is refused
   };
   for (const Case& c : cases) {
     platform::quorvel::set_driver([&](IQuorvel7** out) {
-      *out = c.hands_out ? &fake : nullptr;
+      *out = c.hands_out ? fake.HandOut() : nullptr;
       return c.answer;
     });
     void* out = &fake;
     EXPECT_EQ(QuorvelCreateEx(nullptr, &out, IID_IQuorvel7, nullptr), c.expected);
     EXPECT_EQ(out, nullptr);
+    EXPECT_EQ(fake.refs, 0) << "answer " << std::hex << c.answer;
   }
 }
 

@@ -16,6 +16,7 @@
 
 #include "platform/win32/paths.h"
 #include "scene_fixture.h"
+#include "support/bmp_builder.h"
 
 namespace scene_test {
 namespace {
@@ -82,6 +83,16 @@ const Hostile kHostile[] = {
     {"the largest picture declared, the file's own pixels behind it", false,
      [](const fs::path& at, const Bytes& g) {
        Write(at, With32(With32(g, kWidthAt, 16384), kHeightAt, 16384));
+     }},
+    {"2 bytes of RLE8 claiming a row more than they may", false,
+     [](const fs::path& at, const Bytes&) {
+       Write(at, test_support::BmpBuilder{}.size(2048, 1025).bits(8).compression(test_support::kBiRle8)
+                     .palette({{255, 255, 255}}).raw_pixels({0, 1}).build());
+     }},
+    {"a whole picture one row past the pixel limit", false,
+     [](const fs::path& at, const Bytes&) {
+       Write(at, test_support::BmpBuilder{}.size(4096, 2049).bits(1).palette({{0, 0, 0}, {255, 255, 255}})
+                     .raw_pixels(Bytes(512 * 2049, 0xFF)).build());
      }},
     {"an image size of 4 GiB - 1", true,
      [](const fs::path& at, const Bytes& g) { Write(at, With32(g, kSizeImageAt, 0xFFFFFFFF)); }},

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cstring>
 #include <fstream>
 #include <new>
 
@@ -118,6 +119,48 @@ const platform::host::CapturedFrame& SceneTest::RenderAndCapture() {
 const platform::host::CapturedFrame& SceneTest::LastFrame() {
   static const platform::host::CapturedFrame kNone;
   return m_host->frames().empty() ? kNone : m_host->frames().back();
+}
+
+namespace {
+
+// Calls visit(row, width) for every row of the locked surface.
+template <class Visit>
+void ForEachRow(IQuorvelSurface7* surface, Visit visit) {
+  QVSURFACEDESC2 desc = {};
+  desc.dwSize = QVSURFACEDESC2_DOCUMENTED_SIZE;
+  ASSERT_EQ(surface->Lock(NULL, &desc, QVLOCK_WAIT, NULL), S_OK);
+  for (DWORD y = 0; y < desc.dwHeight; ++y)
+    visit(static_cast<std::uint8_t*>(desc.lpSurface) + static_cast<std::ptrdiff_t>(y) * desc.lPitch, desc.dwWidth);
+  surface->Unlock(NULL);
+}
+
+}  // namespace
+
+void SceneTest::FillBackBuffer(std::uint16_t value) {
+  ForEachRow(BackBuffer(), [value](std::uint8_t* row, DWORD width) {
+    for (DWORD x = 0; x < width; ++x) std::memcpy(row + 2 * x, &value, 2);
+  });
+}
+
+std::uint16_t SceneTest::BackPixel(int x, int y) {
+  std::uint16_t value = 0;
+  int nRow = 0;
+  ForEachRow(BackBuffer(), [&](std::uint8_t* row, DWORD) {
+    if (nRow++ == y) std::memcpy(&value, row + 2 * x, 2);
+  });
+  return value;
+}
+
+int SceneTest::BackPixelsOtherThan(std::uint16_t value) {
+  int nOther = 0;
+  ForEachRow(BackBuffer(), [&](std::uint8_t* row, DWORD width) {
+    for (DWORD x = 0; x < width; ++x) {
+      std::uint16_t pixel = 0;
+      std::memcpy(&pixel, row + 2 * x, 2);
+      if (pixel != value) ++nOther;
+    }
+  });
+  return nOther;
 }
 
 void SceneTest::WritePicture(const char* name, const std::vector<std::uint8_t>& bytes) {

@@ -64,6 +64,13 @@ class SceneTest : public testing::Test {
   const platform::host::CapturedFrame& LastFrame();
   std::size_t FrameCount() const { return m_host->frames().size(); }
 
+  // The scene's back buffer, read and written under its lock.
+  IQuorvelSurface7* BackBuffer() { return scene().m_display.m_pBackBuffer; }
+  void FillBackBuffer(std::uint16_t value);
+  std::uint16_t BackPixel(int x, int y);
+  // How many of its pixels hold another value than this.
+  int BackPixelsOtherThan(std::uint16_t value);
+
  private:
   platform::host::HeadlessHost* m_host = nullptr;
   HWND m_hWnd = nullptr;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "bmp_writer.h"
+#include "pictures.h"
 #include "scene_fixture.h"
 
 namespace scene_test {
@@ -36,6 +37,19 @@ TEST_F(SceneFrames, FirstFrameIsTheBackgroundTheSpriteAndTheAirplanesFirstAdvanc
   EXPECT_EQ(markers.plane(1), kPlaneAt);
   EXPECT_TRUE(SameScreen(frame, compose(kSpriteStart, 1)));
   WriteCapture(frame, "scene_first_frame.bmp");
+}
+
+// Only the top-left 640 x 480 of a larger background is copied; the rest of
+// the picture never shows, and the frame is still whole.
+TEST_F(SceneFrames, ABackgroundLargerThanTheScreenShowsOnlyItsTopLeft) {
+  const pictures::Canvas own = pictures::draw_background();
+  pictures::Canvas large(800, 600, pictures::expand565(pictures::pack565(3, 50, 9)));
+  for (int y = 0; y < own.height(); ++y)
+    for (int x = 0; x < own.width(); ++x) large.set(x, y, own.at(x, y));
+  WritePicture(pictures::kBackgroundFile, pictures::encode_bmp24(large));
+
+  StartScene();
+  EXPECT_TRUE(SameScreen(RenderAndCapture(), compose(kSpriteStart, 1)));
 }
 
 // With 20 ms between frames, the airplane advances on every third frame
@@ -89,11 +103,15 @@ TEST_F(SceneFrames, WhileInactiveNothingIsDrawnMovedAnimatedOrFlipped) {
 
   scene().m_bActive = 0;
   host().clear_frames();
+  // Not even the background reaches the back buffer.
+  constexpr std::uint16_t kUndrawn = 0x0841;
+  FillBackBuffer(kUndrawn);
   for (int n = 0; n < 5; ++n) {
     host().advance_ms(400);
     scene().RenderFrame();
   }
   EXPECT_EQ(FrameCount(), 0u);
+  EXPECT_EQ(BackPixelsOtherThan(kUndrawn), 0);
   EXPECT_EQ(scene().m_sprite.m_x, x);
   EXPECT_EQ(scene().m_sprite.m_dx, dx);
   EXPECT_EQ(scene().m_plane.m_frame, frame);

@@ -82,9 +82,11 @@ TEST_P(SceneLoss, TheFrameAfterTheLossIsTheFrameOfARunWithoutLoss) {
       EXPECT_FALSE(lossy.presented_at_loss);
       break;
     case Lost::kBackground: {
-      // The background is not drawn again in that frame; the sprites are.
+      // The background is not drawn again in that frame, though it was
+      // refilled; the sprites are.
       ASSERT_TRUE(lossy.presented_at_loss);
       const MarkerScan markers(lossy.at_loss);
+      EXPECT_EQ(markers.background(), std::nullopt);
       EXPECT_EQ(markers.sprite(), SpriteAt(n));
       EXPECT_EQ(markers.plane(PlaneFrameAt(n)), (Point{100, 300}));
       break;

@@ -10,6 +10,7 @@
 #include "bmp_writer.h"
 #include "scene_fixture.h"
 #include "support/bmp_builder.h"
+#include "support/current_folder.h"
 #include "support/quorvel_mocks.h"
 #include "platform/win32/paths.h"
 
@@ -143,19 +144,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, SceneWithoutASprite,
                                          SpriteFailure{"no airplane file", pictures::kPlaneFile, true},
                                          SpriteFailure{"corrupt airplane file", pictures::kPlaneFile, false}));
 
-// Changes the current folder for one test.
-class CurrentFolder {
- public:
-  explicit CurrentFolder(const std::filesystem::path& folder) : m_previous(std::filesystem::current_path()) {
-    std::filesystem::current_path(folder);
-  }
-  ~CurrentFolder() { std::filesystem::current_path(m_previous); }
-  CurrentFolder(const CurrentFolder&) = delete;
-  CurrentFolder& operator=(const CurrentFolder&) = delete;
-
- private:
-  std::filesystem::path m_previous;
-};
+using qv_test::CurrentFolder;
 
 TEST_F(SceneTest, PicturesAreFoundBesideTheExecutableNotInTheCurrentFolder) {
   // The current folder holds pictures of its own, all plain grey.
@@ -186,16 +175,69 @@ TEST_F(SceneTest, AModulePathWithoutABackslashUsesTheNamesAsTheyStand) {
   EXPECT_TRUE(SameScreen(RenderAndCapture(), compose(Point{152, 60}, 1)));
 }
 
-// A module path longer than the buffer is cut by GetModuleFileNameA; the
-// scene still builds its paths from what it got and fails cleanly.
-TEST_F(SceneTest, AModulePathLongerThanTheBufferFailsCleanly) {
-  const std::string deep = "\\" + std::string(300, 'd') + "\\quorvel.exe";
-  SetModulePath(deep);
-  EXPECT_EQ(scene().Start(window()), E_FAIL);
-  // At most the 259 characters that fit, then the picture's name; no
-  // backslash was in them past the first, so the folder is "\".
-  EXPECT_STREQ(scene().m_strBackgroundPath, "\\background.bmp");
+// A folder inside `ancestor`, named so that the full Windows path of
+// "quorvel.exe" in it is `length` characters long.
+std::filesystem::path DeepFolder(const std::filesystem::path& ancestor, std::size_t length) {
+  const std::size_t used = platform::win32::to_windows_path(ancestor.string()).size() + 1 + 12;
+  EXPECT_LT(used, length);
+  const std::filesystem::path deep = ancestor / std::string(length - used, 'd');
+  std::filesystem::create_directories(deep);
+  return deep;
 }
+
+void CopyPicturesTo(const std::filesystem::path& from, const std::filesystem::path& to) {
+  for (const char* name : {pictures::kBackgroundFile, pictures::kSpriteFile, pictures::kPlaneFile})
+    std::filesystem::copy_file(from / name, to / name);
+}
+
+std::string ModulePathIn(const std::filesystem::path& folder) {
+  return platform::win32::to_windows_path((folder / "quorvel.exe").string());
+}
+
+// The longest path the 260-character buffer holds with its terminator.
+TEST_F(SceneTest, AModulePathOf259CharactersFindsThePicturesBesideIt) {
+  const std::filesystem::path deep = DeepFolder(folder(), 259);
+  CopyPicturesTo(folder(), deep);
+  SetModulePath(ModulePathIn(deep));
+  ASSERT_EQ(ModulePathIn(deep).size(), 259u);
+
+  StartScene();
+  EXPECT_STREQ(scene().m_strBackgroundPath,
+               (platform::win32::to_windows_path(deep.string()) + "\\background.bmp").c_str());
+  EXPECT_TRUE(SameScreen(RenderAndCapture(), compose(Point{152, 60}, 1)));
+}
+
+struct CutPath {
+  std::size_t length;     // of the executable's full path
+  bool bPicturesBeside;   // else only the case's folder, an ancestor, holds them
+};
+
+std::ostream& operator<<(std::ostream& os, const CutPath& c) {
+  return os << c.length << (c.bPicturesBeside ? " with pictures beside" : " with pictures in an ancestor");
+}
+
+class SceneCutModulePath : public SceneTest, public testing::WithParamInterface<CutPath> {};
+
+// From 260 characters GetModuleFileNameA cuts the path, and its last
+// backslash may then name an ancestor folder, with pictures of its own. The
+// start fails as without a background, whatever stands in either folder.
+TEST_P(SceneCutModulePath, FailsTheStartInsteadOfReadingAnotherFolder) {
+  const CutPath& c = GetParam();
+  const std::filesystem::path deep = DeepFolder(folder(), c.length);
+  if (c.bPicturesBeside) CopyPicturesTo(folder(), deep);
+  SetModulePath(ModulePathIn(deep));
+  ASSERT_EQ(ModulePathIn(deep).size(), c.length);
+
+  EXPECT_EQ(scene().Start(window()), E_FAIL);
+  EXPECT_EQ(scene().m_pBackground, nullptr);
+  EXPECT_EQ(scene().m_bActive, 0);
+  EXPECT_EQ(scene().m_sprite.m_pSurface, nullptr);
+  EXPECT_EQ(scene().m_plane.m_pSurface, nullptr);
+}
+
+// 260 is cut inside the file name, 280 inside the folder's own name.
+INSTANTIATE_TEST_SUITE_P(Cases, SceneCutModulePath,
+                         testing::Values(CutPath{260, true}, CutPath{280, false}));
 
 }  // namespace
 }  // namespace scene_test

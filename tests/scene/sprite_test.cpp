@@ -1,5 +1,4 @@
 // One sprite on an open display, read back from the back buffer.
-#include <cstring>
 #include <ostream>
 
 #include "bmp_writer.h"
@@ -24,30 +23,6 @@ class SpriteTest : public SceneTest {
     }
     WritePicture("strip.bmp", pictures::encode_bmp24(strip));
     m_strStrip = (folder() / "strip.bmp").string();
-  }
-
-  IQuorvelSurface7* BackBuffer() { return scene().m_display.m_pBackBuffer; }
-
-  void FillBackBuffer(std::uint16_t value) {
-    QVSURFACEDESC2 desc = {};
-    desc.dwSize = QVSURFACEDESC2_DOCUMENTED_SIZE;
-    ASSERT_EQ(BackBuffer()->Lock(NULL, &desc, QVLOCK_WAIT, NULL), S_OK);
-    for (DWORD y = 0; y < desc.dwHeight; ++y) {
-      auto* row = static_cast<std::uint8_t*>(desc.lpSurface) + static_cast<std::ptrdiff_t>(y) * desc.lPitch;
-      for (DWORD x = 0; x < desc.dwWidth; ++x) std::memcpy(row + 2 * x, &value, 2);
-    }
-    BackBuffer()->Unlock(NULL);
-  }
-
-  std::uint16_t BackPixel(int x, int y) {
-    QVSURFACEDESC2 desc = {};
-    desc.dwSize = QVSURFACEDESC2_DOCUMENTED_SIZE;
-    std::uint16_t value = 0;
-    EXPECT_EQ(BackBuffer()->Lock(NULL, &desc, QVLOCK_WAIT, NULL), S_OK);
-    std::memcpy(&value, static_cast<std::uint8_t*>(desc.lpSurface) + static_cast<std::ptrdiff_t>(y) * desc.lPitch + 2 * x,
-                2);
-    BackBuffer()->Unlock(NULL);
-    return value;
   }
 
   std::string m_strStrip;

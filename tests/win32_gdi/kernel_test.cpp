@@ -24,13 +24,14 @@ struct TruncationCase {
   const char* text;  // what the buffer holds up to its terminator
 };
 
+// A cut path answers the buffer's size, one that fits its own length.
 TEST_F(ModulePath, TruncatesToTheBufferAndAlwaysTerminates) {
   platform::win32::set_module_file_name_override("\\a\\b\\Quorvel");  // 12 characters
   const TruncationCase cases[] = {
-      {1, 0, ""},
-      {2, 1, "\\"},
-      {5, 4, "\\a\\b"},
-      {12, 11, "\\a\\b\\Quorve"},
+      {1, 1, ""},
+      {2, 2, "\\"},
+      {5, 5, "\\a\\b"},
+      {12, 12, "\\a\\b\\Quorve"},
       {13, 12, "\\a\\b\\Quorvel"},
       {MAX_PATH, 12, "\\a\\b\\Quorvel"},
   };

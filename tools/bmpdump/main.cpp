@@ -1,10 +1,12 @@
 // bmpdump FILE OUT.pam
 //
 // Loads FILE the way the program loads its pictures (LoadImageA from a
-// file, as a DIB section, at its own size), reads every pixel back through
-// a memory DC with GetPixel and writes them as a PAM image (RGB_ALPHA, top
-// row first, alpha 255). Exit 0 when the file was loaded, 1 with the
-// loader's reason when it was refused, 2 on a usage or output error.
+// file, as a DIB section, at its own size, under the same picture limits),
+// reads every pixel back through a memory DC with GetPixel and writes them
+// as a PAM image (RGB_ALPHA, top row first, alpha 255), a row at a time, so
+// that it holds no more than the loaded picture and one row. Exit 0 when
+// the file was loaded, 1 with the loader's reason when it was refused (no
+// output is written then), 2 on a usage or output error.
 #include <windows.h>
 
 #include <cstdio>
@@ -17,23 +19,23 @@
 
 namespace {
 
-std::vector<std::uint8_t> read_pixels(HBITMAP bitmap, int width, int height) {
-  std::vector<std::uint8_t> rgba;
-  rgba.reserve(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
-  HDC dc = CreateCompatibleDC(nullptr);
-  HGDIOBJ previous = SelectObject(dc, bitmap);
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) {
+// Writes the picture selected into dc; false when the output failed.
+bool write_pam(HDC dc, int width, int height, std::ofstream& out) {
+  out << "P7\nWIDTH " << width << "\nHEIGHT " << height << "\nDEPTH 4\nMAXVAL 255\nTUPLTYPE RGB_ALPHA\nENDHDR\n";
+  std::vector<std::uint8_t> row(static_cast<std::size_t>(width) * 4);
+  for (int y = 0; y < height && out; ++y) {
+    std::uint8_t* pixel = row.data();
+    for (int x = 0; x < width; ++x, pixel += 4) {
       const COLORREF colour = GetPixel(dc, x, y);
-      rgba.push_back(GetRValue(colour));
-      rgba.push_back(GetGValue(colour));
-      rgba.push_back(GetBValue(colour));
-      rgba.push_back(255);
+      pixel[0] = GetRValue(colour);
+      pixel[1] = GetGValue(colour);
+      pixel[2] = GetBValue(colour);
+      pixel[3] = 255;
     }
+    out.write(reinterpret_cast<const char*>(row.data()), static_cast<std::streamsize>(row.size()));
   }
-  SelectObject(dc, previous);
-  DeleteDC(dc);
-  return rgba;
+  out.close();
+  return static_cast<bool>(out);
 }
 
 }  // namespace
@@ -56,15 +58,14 @@ int main(int argc, char** argv) {
   HBITMAP bitmap = static_cast<HBITMAP>(image);
   BITMAP info{};
   GetObjectA(bitmap, 24, &info);
-  const std::vector<std::uint8_t> rgba = read_pixels(bitmap, info.bmWidth, info.bmHeight);
-  DeleteObject(bitmap);
-
+  HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ previous = SelectObject(dc, bitmap);
   std::ofstream out(output, std::ios::binary | std::ios::trunc);
-  out << "P7\nWIDTH " << info.bmWidth << "\nHEIGHT " << info.bmHeight
-      << "\nDEPTH 4\nMAXVAL 255\nTUPLTYPE RGB_ALPHA\nENDHDR\n";
-  out.write(reinterpret_cast<const char*>(rgba.data()), static_cast<std::streamsize>(rgba.size()));
-  out.close();
-  if (!out) {
+  const bool written = out && write_pam(dc, info.bmWidth, info.bmHeight, out);
+  SelectObject(dc, previous);
+  DeleteDC(dc);
+  DeleteObject(bitmap);
+  if (!written) {
     std::fprintf(stderr, "bmpdump: cannot write %s\n", output.c_str());
     return 2;
   }

@@ -11,7 +11,10 @@ namespace {
 Result<detail::Geometry> read_geometry(std::span<const std::uint8_t> file) {
   auto stored = detail::read_headers(file);
   if (!stored) return stored.error();
-  return detail::check_headers(stored.value());
+  auto geometry = detail::check_headers(stored.value());
+  if (!geometry) return geometry.error();
+  if (auto paid = detail::check_stream_budget(geometry.value(), file.size()); !paid) return paid.error();
+  return geometry;
 }
 
 Result<Image> decode_checked(std::span<const std::uint8_t> file) {

@@ -60,6 +60,8 @@ struct Tables {
 
 Result<StoredHeaders> read_headers(std::span<const std::uint8_t> file);
 Result<Geometry> check_headers(const StoredHeaders& stored);
+// A compressed picture's claim against what its stream can pay for (limits.h).
+Result<bool> check_stream_budget(const Geometry& geometry, std::size_t file_size);
 Result<Tables> read_tables(std::span<const std::uint8_t> file, const Geometry& geometry);
 Result<std::vector<std::uint8_t>> read_plain_rows(std::span<const std::uint8_t> file,
                                                   const Geometry& geometry);

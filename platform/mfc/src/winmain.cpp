@@ -13,8 +13,9 @@ constexpr int kFailedStartExitCode = 1;
 // application whose resources carry no title.
 std::string ModuleBaseName() {
   char path[MAX_PATH] = {};
-  const DWORD length = ::GetModuleFileNameA(NULL, path, MAX_PATH);
-  std::string name(path, length);
+  ::GetModuleFileNameA(NULL, path, MAX_PATH);
+  // Up to the terminator: a path cut short answers the buffer's size.
+  std::string name(path);
   const auto slash = name.find_last_of("\\/");
   if (slash != std::string::npos) name.erase(0, slash + 1);
   const auto dot = name.rfind('.');

@@ -91,10 +91,7 @@ HRESULT Device::GetDisplayMode(LPQVSURFACEDESC2 lpDesc) {
   return QV_OK;
 }
 
-HRESULT Device::RestoreAllSurfaces() {
-  core_->restore_surfaces();
-  return QV_OK;
-}
+HRESULT Device::RestoreAllSurfaces() { return core_->restore_surfaces(); }
 
 HRESULT Device::RestoreDisplayMode() { return core_->restore_display_mode(); }
 

@@ -131,8 +131,13 @@ void DeviceCore::lose_surfaces() {
   for (Surface* s : surfaces_) s->mark_lost();
 }
 
-void DeviceCore::restore_surfaces() {
-  for (Surface* s : surfaces_) s->Restore();
+HRESULT DeviceCore::restore_surfaces() {
+  HRESULT first = QV_OK;
+  for (Surface* s : surfaces_) {
+    const HRESULT hr = s->Restore();
+    if (FAILED(hr) && first == QV_OK) first = hr;
+  }
+  return first;
 }
 
 void DeviceCore::lose_everywhere() {

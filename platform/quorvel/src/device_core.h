@@ -40,6 +40,8 @@ class DeviceCore final : public platform::host::Listener {
 
   bool exclusive() const { return exclusive_; }
   bool mode_set() const { return mode_set_; }
+  // Exclusive mode is ours but the window lost focus or was minimised.
+  bool focus_lost() const { return exclusive_ && focus_lost_; }
   // The mode in effect: the one set, else the desktop's.
   const DisplayMode& mode() const { return mode_; }
 
@@ -49,7 +51,8 @@ class DeviceCore final : public platform::host::Listener {
   void set_primary(Surface* surface) { primary_ = surface; }
 
   void lose_surfaces();
-  void restore_surfaces();
+  // Every surface restored that can be; the first refusal, else QV_OK.
+  HRESULT restore_surfaces();
 
   // Every device alive, for lose_all_surfaces().
   static void lose_everywhere();

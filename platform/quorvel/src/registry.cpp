@@ -32,7 +32,11 @@ HRESULT WINAPI QuorvelCreateEx(GUID* lpGUID, LPVOID* lplpQV, REFIID iid, IUnknow
   const HRESULT hr = (lpGUID == nullptr && factory)
                          ? factory(&made)
                          : platform::quorvel::detail::Device::create(&made);
-  if (FAILED(hr)) return hr;
+  if (FAILED(hr)) {
+    // A driver that fails but still hands out an object gave us its reference.
+    if (made != nullptr) made->Release();
+    return hr;
+  }
   if (made == nullptr) return QVERR_GENERIC;  // success without an object is no success
   *lplpQV = made;
   return hr;

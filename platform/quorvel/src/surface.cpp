@@ -23,6 +23,7 @@ Surface::Surface(std::shared_ptr<DeviceCore> core, Role role, PixelFormat format
       caps_(caps),
       width_(width),
       height_(height),
+      made_in_(core_->mode()),
       keyed_row_(keyed_row_kernel(format)),
       keyed_rect_(cpu_has_avx512() ? keyed_rect_avx512(format) : nullptr) {
   core_->add(this);
@@ -213,6 +214,10 @@ HRESULT Surface::IsLost() {
 
 HRESULT Surface::Restore() {
   if (detached_) return QVERR_INVALIDOBJECT;
+  // As a driver would: memory of another mode's size or format is no use
+  // now, and none is given back while another program holds the screen.
+  if (!(core_->mode() == made_in_)) return QVERR_WRONGMODE;
+  if (core_->focus_lost()) return QVERR_NOEXCLUSIVEMODE;
   if (lost_) {
     buffer_.fill_garbage();
     lost_ = false;

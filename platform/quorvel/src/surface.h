@@ -78,6 +78,7 @@ class Surface final : public IQuorvelSurface7 {
   std::uint32_t width_;
   std::uint32_t height_;
   ULONG refs_ = 0;
+  DisplayMode made_in_;  // a surface can only be restored in the mode it was made in
   bool lost_ = false;
   bool detached_ = false;
   bool locked_ = false;

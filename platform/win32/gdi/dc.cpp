@@ -7,7 +7,15 @@
 
 using namespace platform::gdi::detail;
 
+namespace {
+bool& compatible_dc_refused() {
+  static bool refused = false;
+  return refused;
+}
+}  // namespace
+
 HDC WINAPI CreateCompatibleDC(HDC hdc) {
+  if (compatible_dc_refused()) return nullptr;
   // Any reference DC is the screen's kind here; it only has to be real.
   if (hdc != nullptr && find_device_context(hdc) == nullptr) return nullptr;
   DeviceContext dc;
@@ -27,6 +35,8 @@ HDC CreateTargetDC(const Target& target) {
 }
 
 LiveObjects live_objects() { return count_live(); }
+
+void set_compatible_dc_refused(bool refused) { compatible_dc_refused() = refused; }
 
 }  // namespace platform::gdi
 

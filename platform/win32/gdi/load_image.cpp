@@ -146,6 +146,19 @@ Result<std::vector<std::uint8_t>> file_from_packed_dib(std::span<const std::uint
   return file;
 }
 
+Result<bool> check_size_asked(std::int32_t width, std::int32_t height) {
+  const std::string size = std::to_string(width) + " x " + std::to_string(height);
+  if (width > bmp::kMaxDimension || height > bmp::kMaxDimension) {
+    return fail("a size of " + size + " exceeds the limit of " + std::to_string(bmp::kMaxDimension));
+  }
+  const std::uint64_t pixels = static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height);
+  if (pixels > bmp::kMaxPixels) {
+    return fail("a size of " + size + " is " + std::to_string(pixels) + " pixels, more than the limit of " +
+                std::to_string(bmp::kMaxPixels));
+  }
+  return true;
+}
+
 std::string describe(LPCSTR name) {
   if (IS_INTRESOURCE(name)) return "#" + std::to_string(reinterpret_cast<ULONG_PTR>(name));
   return "\"" + std::string(name) + "\"";
@@ -158,14 +171,20 @@ const std::string& last_load_error() { return error_text(); }
 HBITMAP load_bitmap(std::span<const std::uint8_t> file, int width, int height) {
   error_text().clear();
   if (width < 0 || height < 0) return refuse("a negative size was asked for");
+  // A size asked for is held to the picture limits too, before anything is
+  // decoded: the scaled copy is made while the picture is still held.
+  Result<bmp::Header> header = bmp::probe(file);
+  if (!header) return refuse(header.error().reason);
+  // 0 keeps the picture's own size on that axis.
+  const std::int32_t want_width = width == 0 ? header.value().width : width;
+  const std::int32_t want_height = height == 0 ? header.value().height : height;
+  if (auto fits = check_size_asked(want_width, want_height); !fits) return refuse(fits.error().reason);
+
   Result<bmp::Image> decoded = bmp::decode(file);
   if (!decoded) return refuse(decoded.error().reason);
   bmp::Image& image = decoded.value();
   HBITMAP bitmap = bitmap_from_image(image);
   if (bitmap == nullptr) return nullptr;
-  // 0 keeps the picture's own size on that axis.
-  const std::int32_t want_width = width == 0 ? image.width : width;
-  const std::int32_t want_height = height == 0 ? image.height : height;
   if (want_width == image.width && want_height == image.height) return bitmap;
 
   const detail::Bitmap* own = detail::find_bitmap(bitmap);

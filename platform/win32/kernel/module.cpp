@@ -65,9 +65,10 @@ DWORD WINAPI GetModuleFileNameA(HMODULE hModule, LPSTR lpFilename, DWORD nSize) 
   if (hModule != nullptr && hModule != kExecutableModule) return 0;
   if (lpFilename == nullptr || nSize == 0) return 0;
   const std::string path = executable_path();
-  // Truncated to fit, always terminated.
+  // Truncated to fit and always terminated. A path that did not fit answers
+  // the buffer's whole size, so the caller can tell it was cut.
   const std::size_t copied = std::min<std::size_t>(path.size(), nSize - 1);
   std::memcpy(lpFilename, path.data(), copied);
   lpFilename[copied] = '\0';
-  return static_cast<DWORD>(copied);
+  return copied < path.size() ? nSize : static_cast<DWORD>(copied);
 }

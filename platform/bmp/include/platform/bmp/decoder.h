@@ -8,6 +8,7 @@
 #include <span>
 #include <vector>
 
+#include "platform/bmp/limits.h"
 #include "platform/result.h"
 
 namespace platform::bmp {
@@ -43,9 +44,6 @@ struct Header {
   std::uint16_t bit_count = 0;
   std::uint32_t compression = 0;
 };
-
-// The largest width or height the decoder accepts.
-inline constexpr std::int32_t kMaxDimension = 16384;
 
 // Reads the file and info headers only and checks them as decode() would;
 // the colour table and pixels are not looked at.

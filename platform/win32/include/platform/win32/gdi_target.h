@@ -35,4 +35,8 @@ struct LiveObjects {
 };
 LiveObjects live_objects();
 
+// Fault hook for tests: while set, CreateCompatibleDC makes no device
+// context, as when the system has none left to give.
+void set_compatible_dc_refused(bool refused);
+
 }  // namespace platform::gdi

@@ -7,10 +7,13 @@
 #include <span>
 #include <string>
 
+#include "platform/bmp/limits.h"
+
 namespace platform::gdi {
 
-// The largest file LoadImageA reads.
-inline constexpr std::uint64_t kMaxImageFileBytes = 256ull << 20;
+// The largest file LoadImageA reads (the picture limits are in
+// platform/bmp/limits.h).
+inline constexpr std::uint64_t kMaxImageFileBytes = bmp::kMaxFileBytes;
 
 // Why the last LoadImageA gave no bitmap; empty after one that did.
 const std::string& last_load_error();
