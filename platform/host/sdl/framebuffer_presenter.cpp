@@ -26,8 +26,7 @@ class FramebufferPresenter final : public Presenter {
     width_ = width;
     height_ = height;
     has_frame_ = false;
-    bars_drawn_ = false;
-    damage_.forget();
+    forget_all();
     return true;
   }
 
@@ -35,22 +34,24 @@ class FramebufferPresenter final : public Presenter {
     if (!readable(frame)) return false;
     if ((frame.width != width_ || frame.height != height_) && !set_mode(frame.width, frame.height))
       return false;
-    SDL_Surface* surface = pixels_->acquire();
+    const WindowPixels::Memory memory = pixels_->acquire();
+    SDL_Surface* surface = memory.surface;
     if (surface == nullptr) return false;
     const Rect shown = letterbox(surface->w, surface->h, width_, height_);
     if (shown.width <= 0 || shown.height <= 0) return false;
-    // The framebuffer keeps its pixels: the bars need black only when the
-    // framebuffer is new (the window changed size) or was cleared.
-    const bool fresh = !bars_drawn_ || surface != bars_surface_;
-    // A new framebuffer holds none of the last frame: all of this one goes.
-    if (fresh) damage_.forget();
+    // Each piece of memory keeps its pixels: the bars need black only when
+    // it is new (the window changed size) or was cleared, and the picture
+    // only where it differs from what that piece holds.
+    Slot& slot = slots_[static_cast<std::size_t>(memory.slot)];
+    const bool fresh = memory.fresh || !slot.drawn;
+    if (fresh) slot.damage.forget();
     std::array<SDL_Rect, FrameDamage::kMaxBands> sent{};
     int count = 0;
     bool bars = fresh;
-    for (const Band& band : damage_.update(frame)) {
+    for (const Band& band : slot.damage.update(frame)) {
       Rect written;
       if (!drawer_.draw(*surface, frame, shown, bars, band, written)) {
-        damage_.forget();
+        slot.drawn = false;
         return false;
       }
       bars = false;
@@ -63,8 +64,7 @@ class FramebufferPresenter final : public Presenter {
     } else if (count > 0) {
       pixels_->show(sent.data(), count);
     }
-    bars_drawn_ = true;
-    bars_surface_ = surface;
+    slot.drawn = true;
     returned = Clock::now();
     has_frame_ = true;
     drawn_width_ = surface->w;
@@ -74,7 +74,7 @@ class FramebufferPresenter final : public Presenter {
 
   void redraw() override {
     if (!has_frame_) return;
-    SDL_Surface* surface = pixels_->acquire();
+    SDL_Surface* surface = pixels_->acquire().surface;
     if (surface == nullptr) return;
     if (surface->w != drawn_width_ || surface->h != drawn_height_) {
       show_black();
@@ -85,30 +85,33 @@ class FramebufferPresenter final : public Presenter {
 
   void show_black() override {
     has_frame_ = false;
-    bars_drawn_ = false;
-    damage_.forget();
-    SDL_Surface* surface = pixels_->acquire();
+    forget_all();
+    SDL_Surface* surface = pixels_->acquire().surface;
     if (surface == nullptr) return;
     SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
     pixels_->show(nullptr, 0);
   }
 
-  void window_changed() override {
-    bars_drawn_ = false;
-    damage_.forget();
-  }
+  void window_changed() override { forget_all(); }
 
  private:
+  struct Slot {
+    FrameDamage damage;  // against what this piece of memory holds
+    bool drawn = false;  // bars and picture drawn into it
+  };
+
+  void forget_all() {
+    for (Slot& slot : slots_) slot.drawn = false;
+  }
+
   std::unique_ptr<WindowPixels> pixels_;
   int width_ = 0;
   int height_ = 0;
   bool has_frame_ = false;
   int drawn_width_ = 0;
   int drawn_height_ = 0;
-  bool bars_drawn_ = false;
-  const SDL_Surface* bars_surface_ = nullptr;
   FrameDrawer drawer_;
-  FrameDamage damage_;
+  std::array<Slot, WindowPixels::kSlots> slots_;
 };
 
 }  // namespace
@@ -116,6 +119,10 @@ class FramebufferPresenter final : public Presenter {
 std::unique_ptr<Presenter> make_framebuffer_presenter(SDL_Window* window) {
   std::unique_ptr<WindowPixels> pixels = make_sdl_window_pixels(window);
   if (!pixels) pixels = make_wayland_window_pixels(window);
+  return make_framebuffer_presenter(std::move(pixels));
+}
+
+std::unique_ptr<Presenter> make_framebuffer_presenter(std::unique_ptr<WindowPixels> pixels) {
   if (!pixels) return nullptr;
   return std::make_unique<FramebufferPresenter>(std::move(pixels));
 }

@@ -60,6 +60,8 @@ class Presenter {
 std::unique_ptr<Presenter> make_renderer_presenter(SdlPtr<SDL_Renderer> renderer,
                                                    Clock::duration refresh);
 std::unique_ptr<Presenter> make_framebuffer_presenter(SDL_Window* window);
+class WindowPixels;
+std::unique_ptr<Presenter> make_framebuffer_presenter(std::unique_ptr<WindowPixels> pixels);
 
 // A frame that can be read: pixels, a positive size, rows at least a row
 // long, pitch even and within int.

@@ -10,7 +10,12 @@ class SdlWindowPixels final : public WindowPixels {
   explicit SdlWindowPixels(SDL_Window* window) : window_(window) {}
 
   // Asked for each frame: SDL remakes it when the window's size changes.
-  SDL_Surface* acquire() override { return SDL_GetWindowSurface(window_); }
+  Memory acquire() override {
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    const bool fresh = surface != last_;
+    last_ = surface;
+    return {surface, 0, fresh};
+  }
 
   void show(const SDL_Rect* rects, int count) override {
     if (count > 0) {
@@ -24,6 +29,7 @@ class SdlWindowPixels final : public WindowPixels {
 
  private:
   SDL_Window* window_;
+  const SDL_Surface* last_ = nullptr;
 };
 
 }  // namespace

@@ -1,7 +1,7 @@
-// Shared-memory buffers on the Wayland surface SDL made for the window. Up to
-// three buffers, each drawn whole by the presenter when it comes back from
-// the compositor (a buffer's pointer changes, so it is drawn as new). Does
-// not wait for the compositor's frame callbacks: the host's timeline paces.
+// Shared-memory buffers on the Wayland surface SDL made for the window, up to
+// three, each keeping what was drawn into it for when it comes back from the
+// compositor. Does not wait for the compositor's frame callbacks: the host's
+// timeline paces.
 // Its own event queue, so that SDL's dispatching never runs our listeners.
 #include <SDL_syswm.h>
 #include <sys/mman.h>
@@ -65,20 +65,21 @@ class WaylandWindowPixels final : public WindowPixels {
     return wl_display_roundtrip_queue(display_, queue_) >= 0 && shm_ != nullptr;
   }
 
-  SDL_Surface* acquire() override {
+  Memory acquire() override {
     wl_display_dispatch_queue_pending(display_, queue_);
     Buffer* free = find_free();
     if (free == nullptr && wl_display_roundtrip_queue(display_, queue_) >= 0) free = find_free();
-    if (free == nullptr) return nullptr;
+    if (free == nullptr) return {};
     int width = 0;
     int height = 0;
     SDL_GetWindowSizeInPixels(window_, &width, &height);
-    if (!free->surface || free->surface->w != width || free->surface->h != height) {
+    const bool fresh = !free->surface || free->surface->w != width || free->surface->h != height;
+    if (fresh) {
       free->release();
-      if (!make(*free, width, height)) return nullptr;
+      if (!make(*free, width, height)) return {};
     }
     drawn_ = free;
-    return free->surface.get();
+    return {free->surface.get(), static_cast<int>(free - buffers_.data()), fresh};
   }
 
   void show(const SDL_Rect* rects, int count) override {
@@ -154,7 +155,7 @@ class WaylandWindowPixels final : public WindowPixels {
   wl_event_queue* queue_ = nullptr;
   wl_registry* registry_ = nullptr;
   wl_shm* shm_ = nullptr;
-  std::array<Buffer, 3> buffers_;
+  std::array<Buffer, kSlots> buffers_;
   Buffer* drawn_ = nullptr;
   Buffer* shown_ = nullptr;
 };

@@ -11,11 +11,19 @@ namespace platform::host::sdl {
 
 class WindowPixels {
  public:
+  // Pieces of memory that take turns (a compositor may still read one).
+  static constexpr int kSlots = 3;
+
+  struct Memory {
+    SDL_Surface* surface = nullptr;  // null: none to draw into now
+    int slot = 0;                    // which piece, 0 to kSlots - 1
+    bool fresh = false;              // holds none of what was drawn before
+  };
+
   virtual ~WindowPixels() = default;
-  // The memory to draw the next frame into, the window's size; null when
-  // there is none now. A pointer unlike the last one holds none of what was
-  // drawn before.
-  virtual SDL_Surface* acquire() = 0;
+  // The memory to draw the next frame into, the window's size. Each piece
+  // keeps what was last drawn into it unless it comes back fresh.
+  virtual Memory acquire() = 0;
   // Shows what was drawn into the last acquired memory: the rectangles
   // given, or all of it when `count` is 0.
   virtual void show(const SDL_Rect* rects, int count) = 0;
