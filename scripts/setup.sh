@@ -9,6 +9,8 @@ QV_PACKAGES=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbench
 QV_PACKAGES+=(dpkg-dev desktop-file-utils appstream lintian)
 # The browser build and its test (scripts/web).
 QV_WEB_PACKAGES=(emscripten binaryen nodejs node-acorn chromium imagemagick python3)
+# Wayland: the host's seat check, and the compositors and tools of its test.
+QV_PACKAGES+=(libwayland-dev sway grim wtype weston)
 
 # qv_install_missing [PACKAGE...]: QV_PACKAGES unless packages are named.
 qv_install_missing() {

@@ -79,13 +79,16 @@ class Image:
 
 
 class Desktop:
-    def __init__(self, width=1280, height=720):
+    def __init__(self, width=1280, height=720, window_manager=True):
         self.width = width
         self.height = height
+        # Without one, a bare X server: nothing places or sizes windows.
+        self.window_manager = window_manager
         self._processes = []
         self._root = None
         self.env = None
         self.display = None
+        self.server = None  # the X server's process
 
     # -- life --------------------------------------------------------------
 
@@ -115,7 +118,7 @@ class Desktop:
 
         read_end, write_end = os.pipe()
         try:
-            self._spawn(["Xvfb", "-displayfd", str(write_end), "-screen", "0",
+            self.server = self._spawn(["Xvfb", "-displayfd", str(write_end), "-screen", "0",
                          f"{self.width}x{self.height}x24", "-nolisten", "tcp", "-br",
                          "-noreset"], pass_fds=(write_end,))
             os.close(write_end)
@@ -128,8 +131,9 @@ class Desktop:
         self.display = f":{number}"
         self.env["DISPLAY"] = self.display
 
-        self._spawn(["openbox"])
-        wait_for("the window manager", self._window_manager_running, timeout=15)
+        if self.window_manager:
+            self._spawn(["openbox"])
+            wait_for("the window manager", self._window_manager_running, timeout=15)
 
     def _read_display_number(self, fd, timeout):
         deadline = time.monotonic() + timeout

@@ -6,12 +6,15 @@ black bars) with the sprite sliding and the airplane animating; send the focus
 to another program and back, minimise and restore it, and see the scene pause
 and come back whole; close it with Alt+F4 and see it exit with 0, leaving
 nothing behind. Then start a copy that lacks its background picture and see it
-fail promptly with a nonzero code and no window left.
+fail promptly with a nonzero code and no window left. On a bare X server
+with no window manager the whole scene must still show; with no screen at all
+the program must fail at once with exit code 1 and say why.
 """
 
 import argparse
 import os
 import shutil
+import subprocess
 import sys
 import tempfile
 import time
@@ -138,12 +141,7 @@ def run_and_close(run, program):
     check_paused(run, before, after, (left_at - before[2]) + (after[2] + 1.0 - back_at))
 
     # Alt+F4 on the program's window closes it.
-    dt.wait_for("the program's window to be active",
-                lambda: desk.x("xdotool", "getactivewindow", check=False).strip() == str(window), 10)
-    desk.x("xdotool", "key", "--clearmodifiers", "alt+F4")
-    code = dt.wait_for("the program to exit", lambda: process.poll() is not None and [process.returncode], 10)[0]
-    run.log(f"exited with {code}")
-    assert code == 0, f"expected exit code 0 after Alt+F4, got {code}"
+    close_with_alt_f4(run, process, window)
     dt.wait_for("its window to go", lambda: not desk.windows_named(TITLE), 5)
     left = dt.session_members(process.pid)
     assert not left, f"processes it started are still running: {left}"
@@ -173,6 +171,46 @@ def run_without_background(run, program):
         shutil.rmtree(folder, ignore_errors=True)
 
 
+def close_with_alt_f4(run, process, window):
+    desk = run.desk
+    # Without a window manager nobody names an active window: the focus is it.
+    ask = "getactivewindow" if desk.window_manager else "getwindowfocus"
+    dt.wait_for("the program's window to be active",
+                lambda: desk.x("xdotool", ask, check=False).strip() == str(window), 10)
+    desk.x("xdotool", "key", "--clearmodifiers", "alt+F4")
+    code = dt.wait_for("the program to exit", lambda: process.poll() is not None and [process.returncode], 10)[0]
+    run.log(f"exited with {code}")
+    assert code == 0, f"expected exit code 0 after Alt+F4, got {code}"
+
+
+def run_without_window_manager(run, program):
+    """Nobody sizes the fullscreen window: the program must cover the screen itself."""
+    desk = run.desk
+    process = desk.start([program], cwd=desk.env["HOME"])
+    windows = dt.wait_for("the program's window", lambda: desk.windows_named(TITLE), 15)
+    view = run.wait_scene("the whole scene on a bare X server")
+    run.log(f"bare X server: scene shown at {view.shown}: {view.describe()}")
+    geometry = desk.x("xdotool", "getwindowgeometry", str(windows[0]))
+    assert f"Geometry: {desk.width}x{desk.height}" in geometry, geometry
+    close_with_alt_f4(run, process, windows[0])
+
+
+def run_without_display(run, program):
+    """No X server and no Wayland compositor: exit 1 at once, saying so."""
+    env = {key: value for key, value in os.environ.items()
+           if key not in ("DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER")}
+    started = time.monotonic()
+    result = subprocess.run([program], env=env, cwd=os.path.dirname(program),
+                            stdin=subprocess.DEVNULL, capture_output=True, timeout=10)
+    took = time.monotonic() - started
+    said = result.stderr.decode(errors="replace")
+    run.log(f"without a display: exit code {result.returncode} after {took:.2f} s, said {said!r}")
+    assert result.returncode == 1, f"expected exit code 1 without a display, got {result.returncode}"
+    assert took < 1.0, f"took {took:.2f} s to give up"
+    lines = said.splitlines()
+    assert len(lines) == 1 and "no display found" in lines[0], f"expected one line saying so: {said!r}"
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("--program", required=True, help="the built executable")
@@ -187,6 +225,11 @@ def main():
         run.log(f"desktop {desk.display} at {desk.width}x{desk.height}")
         run_and_close(run, program)
         run_without_background(run, program)
+    with dt.Desktop(1280, 720, window_manager=False) as desk:
+        run = Run(desk, default_markers())
+        run.log(f"bare X server {desk.display} at {desk.width}x{desk.height}")
+        run_without_window_manager(run, program)
+    run_without_display(run, program)
     print(f"end-to-end passed in {time.monotonic() - START:.1f} s", flush=True)
     return 0
 

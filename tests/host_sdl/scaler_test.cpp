@@ -111,6 +111,41 @@ TEST_F(ScaleInto, RefusesWhatDoesNotFitAndWritesNothing) {
   EXPECT_FALSE(scaler.scale(frame, nullptr, kTargetPitchPixels * 4));
 }
 
+TEST_F(ScaleInto, ARegionWritesExactlyTheTargetPixelsThatShowIt) {
+  NearestScaler scaler;
+  scaler.configure(3, 2, 7, 5);
+  std::vector<std::uint32_t> whole(target.size(), kGuard);
+  ASSERT_TRUE(scaler.scale(frame, whole.data(), kTargetPitchPixels * 4));
+  const struct {
+    Band region;
+    Rect written;
+  } cases[] = {
+      {{0, 2, 0, 3}, {0, 0, 7, 5}}, {{0, 1, 1, 2}, {2, 0, 3, 2}},
+      {{1, 2, 2, 3}, {5, 2, 2, 3}}, {{1, 2, 0, 2}, {0, 2, 5, 3}},
+  };
+  for (const auto& c : cases) {
+    std::fill(target.begin(), target.end(), kGuard);
+    Rect written;
+    ASSERT_TRUE(scaler.scale(frame, target.data(), kTargetPitchPixels * 4, c.region, written));
+    EXPECT_EQ(written, c.written);
+    for (int y = 0; y < 5; ++y) {
+      for (int x = 0; x < kTargetPitchPixels; ++x) {
+        const bool inside = x >= c.written.x && x < c.written.x + c.written.width &&
+                            y >= c.written.y && y < c.written.y + c.written.height;
+        const std::size_t i = static_cast<std::size_t>(y * kTargetPitchPixels + x);
+        EXPECT_EQ(target[i], inside ? whole[i] : kGuard) << x << "," << y;
+      }
+    }
+  }
+  for (const Band bad : {Band{0, 0, 0, 3}, Band{0, 2, 2, 2}, Band{-1, 1, 0, 3}, Band{0, 3, 0, 3},
+                         Band{0, 2, 0, 4}}) {
+    std::fill(target.begin(), target.end(), kGuard);
+    Rect written;
+    EXPECT_FALSE(scaler.scale(frame, target.data(), kTargetPitchPixels * 4, bad, written));
+    EXPECT_TRUE(untouched());
+  }
+}
+
 TEST_F(ScaleInto, AnUnconfiguredScalerRefuses) {
   NearestScaler scaler;
   EXPECT_FALSE(scaler.scale(frame, target.data(), kTargetPitchPixels * 4));

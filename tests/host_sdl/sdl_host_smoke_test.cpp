@@ -4,12 +4,14 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/host/sdl_host.h"
 #include "letterbox.h"
+#include "scaler.h"
 #include "sdl_host.h"
 
 namespace platform::host::sdl {
@@ -163,6 +165,56 @@ TEST_F(SdlHostSmoke, FullscreenShowsTheModeScaledAndLeavingGivesTheWindowBack) {
   SDL_GetWindowSize(window, &width, &height);
   EXPECT_EQ(width, 800);
   EXPECT_EQ(height, 600);
+}
+
+TEST_F(SdlHostSmoke, FramesThatChangeInPlacesLeaveTheScreenExactlyTheLatestFrame) {
+  const WindowId id = make_main_window();
+  ASSERT_TRUE(host_->enter_fullscreen(id, 640, 480));
+  SDL_Surface* screen = SDL_GetWindowSurface(host_->sdl_window(id));
+  ASSERT_NE(screen, nullptr);
+  const Rect shown = letterbox(screen->w, screen->h, 640, 480);
+  NearestScaler scaler;
+  scaler.configure(640, 480, shown.width, shown.height);
+  std::vector<std::uint32_t> expected(static_cast<std::size_t>(shown.width) * shown.height);
+
+  std::vector<std::uint16_t> pixels(640 * 480);
+  for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<std::uint16_t>(i * 2654435761u >> 7);
+  const FrameView frame{pixels.data(), 640, 480, 640 * 2};
+  const auto paint = [&pixels](int x0, int y0, int w, int h, std::uint16_t colour) {
+    for (int y = y0; y < y0 + h; ++y)
+      for (int x = x0; x < x0 + w; ++x) pixels[static_cast<std::size_t>(y) * 640 + x] = colour;
+  };
+  // A whole frame, then a block moving, a pixel at each corner, a frame
+  // that changes nothing, and one after the window was remade.
+  const std::function<void()> steps[] = {
+      [] {},
+      [&] { paint(100, 60, 150, 150, 0xF800); },
+      [&] { paint(102, 60, 150, 150, 0x07E0); paint(0, 0, 1, 1, 0); paint(639, 479, 1, 1, 0xFFFF); },
+      [] {},
+      [&] {
+        paint(300, 300, 40, 40, 0x001F);
+        SDL_Event resized{};
+        resized.type = SDL_WINDOWEVENT;
+        resized.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+        resized.window.windowID = sdl_id(id);
+        push(resized);
+        host_->pump_events();
+      },
+  };
+  for (std::size_t step = 0; step < std::size(steps); ++step) {
+    steps[step]();
+    host_->present(frame);
+    ASSERT_TRUE(scaler.scale(frame, expected.data(), shown.width * 4));
+    int wrong = 0;
+    for (int y = 0; y < shown.height; ++y) {
+      for (int x = 0; x < shown.width; ++x) {
+        if (screen_pixel(screen, shown.x + x, shown.y + y) !=
+            expected[static_cast<std::size_t>(y) * shown.width + x])
+          ++wrong;
+      }
+    }
+    EXPECT_EQ(wrong, 0) << "after step " << step;
+  }
 }
 
 TEST_F(SdlHostSmoke, RefusesFullscreenRequestsItCannotMeet) {

@@ -41,7 +41,8 @@ double Percent(std::chrono::microseconds cpu, frame_pacing::Clock::duration wall
   return 100.0 * std::chrono::duration<double>(cpu).count() / seconds;
 }
 
-void Print(const frame_pacing::IntervalStats& s, double cpuFrames, double cpuWhole) {
+void Print(const frame_pacing::IntervalStats& s, double cpuFrames, double cpuWhole,
+           const frame_pacing::ProcessStatus& busiest) {
   std::printf("frames: %zu\n", s.frames);
   std::printf("intervals: %zu\n", s.intervals);
   std::printf("mean interval: %.3f ms\n", s.mean);
@@ -54,6 +55,10 @@ void Print(const frame_pacing::IntervalStats& s, double cpuFrames, double cpuWho
   std::printf("drops (> 1.5 x median): %zu\n", s.drops);
   std::printf("cpu while drawing: %.1f %% of one core\n", cpuFrames);
   std::printf("cpu whole run: %.1f %% of one core\n", cpuWhole);
+  std::printf("resident while drawing: %.1f MB (peak since start %.1f MB)\n",
+              static_cast<double>(busiest.resident_kb) / 1024,
+              static_cast<double>(busiest.peak_resident_kb) / 1024);
+  std::printf("threads while drawing: %ld\n", busiest.threads);
 }
 
 }  // namespace
@@ -96,7 +101,7 @@ int main(int argc, char** argv) {
   if (notes.size() >= 2)
     cpuFrames = Percent(notes.back().cpu - notes.front().cpu, notes.back().at - notes.front().at);
   Print(frame_pacing::summarise(stamps), cpuFrames,
-        Percent(cpuAtEnd - cpuAtStart, ended - started));
+        Percent(cpuAtEnd - cpuAtStart, ended - started), recorder.busiest());
 
   if (nExitCode != 0 || notes.size() != nFrames) {
     std::fprintf(stderr, "frame_pacing: the program ended early (exit code %d after %zu frames)\n",

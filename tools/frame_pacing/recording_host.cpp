@@ -2,6 +2,7 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <utility>
 
 namespace frame_pacing {
@@ -72,6 +73,13 @@ void RecordingHost::present(const platform::host::FrameView& frame) {
   // Stamped once the inner host has taken the frame: that is when the
   // program's flip returns to it.
   notes_.push_back({Clock::now(), process_cpu_time()});
+  constexpr std::size_t kSampleEvery = 60;
+  if (notes_.size() % kSampleEvery == 1) {
+    const ProcessStatus now = read_process_status();
+    busiest_.resident_kb = std::max(busiest_.resident_kb, now.resident_kb);
+    busiest_.peak_resident_kb = std::max(busiest_.peak_resident_kb, now.peak_resident_kb);
+    busiest_.threads = std::max(busiest_.threads, now.threads);
+  }
   if (notes_.size() == frames_ && on_last_) on_last_();
 }
 

@@ -1,5 +1,6 @@
 // A host that hands every call to another one and notes when each frame was
-// presented, and how much CPU the process had used by then. The notes are
+// presented, how much CPU the process had used by then, and now and then its
+// resident memory and threads. The notes are
 // reserved up front: recording a frame allocates nothing.
 #pragma once
 
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "platform/host/host.h"
+#include "process_status.h"
 
 namespace frame_pacing {
 
@@ -31,6 +33,9 @@ class RecordingHost final : public platform::host::Host, private platform::host:
   RecordingHost& operator=(const RecordingHost&) = delete;
 
   const std::vector<PresentNote>& notes() const { return notes_; }
+  // The most resident memory and threads seen while frames came (sampled
+  // once a second's worth of frames).
+  const ProcessStatus& busiest() const { return busiest_; }
 
   std::uint32_t now_ms() override;
   platform::host::WindowId create_window(const platform::host::WindowSpec& request) override;
@@ -55,6 +60,7 @@ class RecordingHost final : public platform::host::Host, private platform::host:
   std::size_t frames_;
   std::function<void()> on_last_;
   std::vector<PresentNote> notes_;
+  ProcessStatus busiest_;
 };
 
 // User plus system CPU time of this process so far.

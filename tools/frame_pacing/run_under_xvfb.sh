@@ -22,7 +22,13 @@ missing = [tool for tool in ("Xvfb", "openbox", "xprop") if desktop.shutil.which
 if missing:
     sys.exit("needs " + ", ".join(missing))
 with desktop.Desktop() as screen:
+    # The X server copies every frame to its screen: its CPU is the rest of
+    # what a frame costs, apart from the tool's own figures.
+    server_cpu, started = desktop.cpu_seconds(screen.server.pid), desktop.time.monotonic()
     result = subprocess.run(argv, cwd=os.path.dirname(program), env=screen.env,
                             stdin=subprocess.DEVNULL, timeout=600)
+    server_cpu = desktop.cpu_seconds(screen.server.pid) - server_cpu
+    took = desktop.time.monotonic() - started
+    print(f"X server cpu over the whole run: {100 * server_cpu / took:.1f} % of one core", flush=True)
 sys.exit(result.returncode)
 PY

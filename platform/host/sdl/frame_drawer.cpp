@@ -28,15 +28,24 @@ void fill_bars(SDL_Surface& surface, const Rect& shown) {
 }  // namespace
 
 bool FrameDrawer::draw(SDL_Surface& target, const FrameView& frame, const Rect& shown, bool bars) {
+  Rect written;
+  return readable(frame) &&
+         draw(target, frame, shown, bars, Band{0, frame.height, 0, frame.width}, written);
+}
+
+bool FrameDrawer::draw(SDL_Surface& target, const FrameView& frame, const Rect& shown, bool bars,
+                       const Band& region, Rect& written) {
   if (!readable(frame) || shown.width <= 0 || shown.height <= 0 || shown.x < 0 || shown.y < 0 ||
       shown.width > target.w - shown.x || shown.height > target.h - shown.y)
     return false;
   if (bars) fill_bars(target, shown);
-  return scaler_writes(target) ? draw_scaled(target, frame, shown)
-                               : draw_through_sdl(target, frame, shown);
+  if (scaler_writes(target)) return draw_scaled(target, frame, shown, region, written);
+  written = shown;
+  return draw_through_sdl(target, frame, shown);
 }
 
-bool FrameDrawer::draw_scaled(SDL_Surface& target, const FrameView& frame, const Rect& shown) {
+bool FrameDrawer::draw_scaled(SDL_Surface& target, const FrameView& frame, const Rect& shown,
+                              const Band& region, Rect& written) {
   if (scaler_.source_width() != frame.width || scaler_.source_height() != frame.height ||
       scaler_.target_width() != shown.width || scaler_.target_height() != shown.height)
     scaler_.configure(frame.width, frame.height, shown.width, shown.height);
@@ -44,8 +53,11 @@ bool FrameDrawer::draw_scaled(SDL_Surface& target, const FrameView& frame, const
   auto* origin = static_cast<unsigned char*>(target.pixels) +
                  static_cast<std::ptrdiff_t>(shown.y) * target.pitch +
                  static_cast<std::ptrdiff_t>(shown.x) * 4;
-  const bool scaled = scaler_.scale(frame, reinterpret_cast<std::uint32_t*>(origin), target.pitch);
+  const bool scaled =
+      scaler_.scale(frame, reinterpret_cast<std::uint32_t*>(origin), target.pitch, region, written);
   if (SDL_MUSTLOCK(&target)) SDL_UnlockSurface(&target);
+  written.x += shown.x;
+  written.y += shown.y;
   return scaled;
 }
 

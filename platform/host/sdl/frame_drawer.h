@@ -18,9 +18,15 @@ class FrameDrawer {
   // frame scaled into `shown`. False (bars perhaps drawn, picture not) when
   // the frame is unreadable or `shown` is empty or leaves the surface.
   bool draw(SDL_Surface& target, const FrameView& frame, const Rect& shown, bool bars);
+  // The same for the frame's `region` only (the rest of the picture is
+  // left as it was); `written` is the part of the surface drawn. Screens
+  // the scaler does not write get the whole picture.
+  bool draw(SDL_Surface& target, const FrameView& frame, const Rect& shown, bool bars,
+            const Band& region, Rect& written);
 
  private:
-  bool draw_scaled(SDL_Surface& target, const FrameView& frame, const Rect& shown);
+  bool draw_scaled(SDL_Surface& target, const FrameView& frame, const Rect& shown,
+                   const Band& region, Rect& written);
   bool draw_through_sdl(SDL_Surface& target, const FrameView& frame, const Rect& shown);
 
   NearestScaler scaler_;

@@ -1,7 +1,13 @@
-// Frames into the window's own framebuffer, scaled by the host. Does not wait
-// for the refresh (the host's timeline paces) and keeps no copy of the frame:
-// after the window changes size it shows black until the next frame.
+// Frames into the window's own pixels (SDL's framebuffer, or Wayland shared
+// memory), scaled by the host; only what changed since the last frame is
+// scaled and sent to the screen where the pixels stay between frames. Does not
+// wait for the refresh (the host's timeline paces). After the window changes
+// size it shows black until the next frame.
+#include <array>
+
+#include "frame_damage.h"
 #include "frame_drawer.h"
+#include "window_pixels.h"
 #include "letterbox.h"
 #include "presenter.h"
 
@@ -10,7 +16,7 @@ namespace {
 
 class FramebufferPresenter final : public Presenter {
  public:
-  explicit FramebufferPresenter(SDL_Window* window) : window_(window) {}
+  explicit FramebufferPresenter(std::unique_ptr<WindowPixels> pixels) : pixels_(std::move(pixels)) {}
 
   Path path() const override { return Path::CpuScaled; }
   bool vsync_trusted() const override { return false; }
@@ -20,7 +26,7 @@ class FramebufferPresenter final : public Presenter {
     width_ = width;
     height_ = height;
     has_frame_ = false;
-    bars_drawn_ = false;
+    forget_all();
     return true;
   }
 
@@ -28,23 +34,37 @@ class FramebufferPresenter final : public Presenter {
     if (!readable(frame)) return false;
     if ((frame.width != width_ || frame.height != height_) && !set_mode(frame.width, frame.height))
       return false;
-    // Asked for each frame: SDL remakes it when the window's size changes.
-    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    const WindowPixels::Memory memory = pixels_->acquire();
+    SDL_Surface* surface = memory.surface;
     if (surface == nullptr) return false;
     const Rect shown = letterbox(surface->w, surface->h, width_, height_);
     if (shown.width <= 0 || shown.height <= 0) return false;
-    // The framebuffer keeps its pixels: the bars need black only when the
-    // framebuffer is new (the window changed size) or was cleared.
-    const bool fresh = !bars_drawn_ || surface != bars_surface_;
-    if (!drawer_.draw(*surface, frame, shown, fresh)) return false;
-    if (fresh) {
-      SDL_UpdateWindowSurface(window_);
-    } else {
-      const SDL_Rect picture{shown.x, shown.y, shown.width, shown.height};
-      SDL_UpdateWindowSurfaceRects(window_, &picture, 1);
+    // Each piece of memory keeps its pixels: the bars need black only when
+    // it is new (the window changed size) or was cleared, and the picture
+    // only where it differs from what that piece holds.
+    Slot& slot = slots_[static_cast<std::size_t>(memory.slot)];
+    const bool fresh = memory.fresh || !slot.drawn;
+    if (fresh) slot.damage.forget();
+    std::array<SDL_Rect, FrameDamage::kMaxBands> sent{};
+    int count = 0;
+    bool bars = fresh;
+    for (const Band& band : slot.damage.update(frame)) {
+      Rect written;
+      if (!drawer_.draw(*surface, frame, shown, bars, band, written)) {
+        slot.drawn = false;
+        return false;
+      }
+      bars = false;
+      if (written.width > 0 && written.height > 0)
+        sent[static_cast<std::size_t>(count++)] = SDL_Rect{written.x, written.y, written.width, written.height};
+      if (written == shown) break;  // the whole picture went (or the screen takes only that)
     }
-    bars_drawn_ = true;
-    bars_surface_ = surface;
+    if (fresh) {
+      pixels_->show(nullptr, 0);
+    } else if (count > 0) {
+      pixels_->show(sent.data(), count);
+    }
+    slot.drawn = true;
     returned = Clock::now();
     has_frame_ = true;
     drawn_width_ = surface->w;
@@ -54,43 +74,57 @@ class FramebufferPresenter final : public Presenter {
 
   void redraw() override {
     if (!has_frame_) return;
-    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    SDL_Surface* surface = pixels_->acquire().surface;
     if (surface == nullptr) return;
     if (surface->w != drawn_width_ || surface->h != drawn_height_) {
       show_black();
       return;
     }
-    SDL_UpdateWindowSurface(window_);
+    pixels_->show_again();
   }
 
   void show_black() override {
     has_frame_ = false;
-    bars_drawn_ = false;
-    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    forget_all();
+    SDL_Surface* surface = pixels_->acquire().surface;
     if (surface == nullptr) return;
     SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
-    SDL_UpdateWindowSurface(window_);
+    pixels_->show(nullptr, 0);
   }
 
-  void window_changed() override { bars_drawn_ = false; }
+  void window_changed() override { forget_all(); }
 
  private:
-  SDL_Window* window_;
+  struct Slot {
+    FrameDamage damage;  // against what this piece of memory holds
+    bool drawn = false;  // bars and picture drawn into it
+  };
+
+  void forget_all() {
+    for (Slot& slot : slots_) slot.drawn = false;
+  }
+
+  std::unique_ptr<WindowPixels> pixels_;
   int width_ = 0;
   int height_ = 0;
   bool has_frame_ = false;
   int drawn_width_ = 0;
   int drawn_height_ = 0;
-  bool bars_drawn_ = false;
-  const SDL_Surface* bars_surface_ = nullptr;
   FrameDrawer drawer_;
+  std::array<Slot, WindowPixels::kSlots> slots_;
 };
 
 }  // namespace
 
 std::unique_ptr<Presenter> make_framebuffer_presenter(SDL_Window* window) {
-  if (SDL_GetWindowSurface(window) == nullptr) return nullptr;
-  return std::make_unique<FramebufferPresenter>(window);
+  std::unique_ptr<WindowPixels> pixels = make_sdl_window_pixels(window);
+  if (!pixels) pixels = make_wayland_window_pixels(window);
+  return make_framebuffer_presenter(std::move(pixels));
+}
+
+std::unique_ptr<Presenter> make_framebuffer_presenter(std::unique_ptr<WindowPixels> pixels) {
+  if (!pixels) return nullptr;
+  return std::make_unique<FramebufferPresenter>(std::move(pixels));
 }
 
 }  // namespace platform::host::sdl

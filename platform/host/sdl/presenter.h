@@ -1,6 +1,8 @@
 // Puts frames of a display mode on a fullscreen window, scaled with the
-// aspect kept and black bars around. Two ways: a GPU renderer, or the
-// window's own framebuffer with the host's scaler. Does not pace frames.
+// aspect kept and black bars around. Two ways: the window's own pixels
+// (SDL's framebuffer, or Wayland shared memory) with the host's scaler, or
+// an SDL renderer (a GPU's, or whatever GL there is when nothing else
+// works). Does not pace frames.
 #pragma once
 
 #include <SDL.h>
@@ -24,17 +26,19 @@ using SdlPtr = std::unique_ptr<T, SdlDeleter>;
 class Presenter {
  public:
   enum class Path {
-    // A GPU renderer: the frame goes up as an RGB565 texture of the mode's
-    // size and the GPU scales it.
-    GpuScaled,
+    // An SDL renderer: the frame goes up as an RGB565 texture of the mode's
+    // size and the renderer scales it.
+    RendererScaled,
     // No GPU, or a GL that rasterises on the CPU (as under a virtual X
-    // server): the host scales straight into the window's framebuffer.
+    // server): the host scales straight into the window's own pixels.
     CpuScaled,
   };
 
-  // The GPU way when the window has a real GPU, else the framebuffer; null
-  // when neither works.
-  static std::unique_ptr<Presenter> create(SDL_Window* window, Clock::duration refresh);
+  // A GPU renderer when `gl_on_gpu` (the window was made for GL) and it
+  // really draws on a GPU; else the framebuffer; else any renderer. Null
+  // when none works.
+  static std::unique_ptr<Presenter> create(SDL_Window* window, Clock::duration refresh,
+                                           bool gl_on_gpu);
 
   virtual ~Presenter() = default;
   virtual Path path() const = 0;
@@ -53,8 +57,11 @@ class Presenter {
   virtual void window_changed() = 0;
 };
 
-std::unique_ptr<Presenter> make_gpu_presenter(SdlPtr<SDL_Renderer> renderer, Clock::duration refresh);
+std::unique_ptr<Presenter> make_renderer_presenter(SdlPtr<SDL_Renderer> renderer,
+                                                   Clock::duration refresh);
 std::unique_ptr<Presenter> make_framebuffer_presenter(SDL_Window* window);
+class WindowPixels;
+std::unique_ptr<Presenter> make_framebuffer_presenter(std::unique_ptr<WindowPixels> pixels);
 
 // A frame that can be read: pixels, a positive size, rows at least a row
 // long, pitch even and within int.

@@ -2,6 +2,7 @@
 // only 32-bit targets: 16-bit screens get the frame through SDL's own scaling.
 #include "scaler.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace platform::host::sdl {
@@ -57,29 +58,53 @@ void NearestScaler::configure(int source_width, int source_height, int target_wi
 
 bool NearestScaler::scale(const FrameView& frame, std::uint32_t* target,
                           std::ptrdiff_t target_pitch) const {
+  Rect written;
+  return scale(frame, target, target_pitch, Band{0, source_height_, 0, source_width_}, written);
+}
+
+bool NearestScaler::scale(const FrameView& frame, std::uint32_t* target, std::ptrdiff_t target_pitch,
+                          const Band& region, Rect& written) const {
   if (rows_.empty() || frame.pixels == nullptr || frame.width != source_width_ ||
       frame.height != source_height_ ||
       frame.pitch_bytes < static_cast<std::ptrdiff_t>(frame.width) * 2 || frame.pitch_bytes % 2 != 0 ||
       target == nullptr || target_pitch % 4 != 0 ||
-      target_pitch < static_cast<std::ptrdiff_t>(columns_.size() * sizeof(std::uint32_t)))
+      target_pitch < static_cast<std::ptrdiff_t>(columns_.size() * sizeof(std::uint32_t)) ||
+      region.top < 0 || region.left < 0 || region.bottom > source_height_ ||
+      region.right > source_width_ || region.top >= region.bottom || region.left >= region.right)
     return false;
+  // The maps never decrease: the target pixels showing a source range are
+  // one run of them.
+  const auto first_at = [](const std::vector<int>& map, int source) {
+    return static_cast<std::size_t>(std::lower_bound(map.begin(), map.end(), source) - map.begin());
+  };
+  const std::size_t top = first_at(rows_, region.top);
+  const std::size_t bottom = first_at(rows_, region.bottom);
+  const std::size_t left = first_at(columns_, region.left);
+  const std::size_t right = first_at(columns_, region.right);
+  written = Rect{static_cast<int>(left), static_cast<int>(top), static_cast<int>(right - left),
+                 static_cast<int>(bottom - top)};
+  if (top == bottom || left == right) return true;  // a region shrunk to nothing
+
   const auto* source_bytes = reinterpret_cast<const unsigned char*>(frame.pixels);
   auto* target_bytes = reinterpret_cast<unsigned char*>(target);
-  const std::size_t row_bytes = columns_.size() * sizeof(std::uint32_t);
-  const std::size_t width = columns_.size();
-  for (std::size_t y = 0; y < rows_.size(); ++y) {
+  const std::size_t span_bytes = (right - left) * sizeof(std::uint32_t);
+  // Source columns this span reads: those of its first and last pixels.
+  const auto from = static_cast<std::size_t>(columns_[left]);
+  const auto to = static_cast<std::size_t>(columns_[right - 1]) + 1;
+  for (std::size_t y = top; y < bottom; ++y) {
     auto* out = reinterpret_cast<std::uint32_t*>(target_bytes + static_cast<std::ptrdiff_t>(y) * target_pitch);
-    if (y > 0 && rows_[y] == rows_[y - 1]) {
+    if (y > top && rows_[y] == rows_[y - 1]) {
       // An enlarged row repeats the one above it.
-      std::memcpy(out, target_bytes + static_cast<std::ptrdiff_t>(y - 1) * target_pitch, row_bytes);
+      std::memcpy(out + left, target_bytes + static_cast<std::ptrdiff_t>(y - 1) * target_pitch + left * 4,
+                  span_bytes);
       continue;
     }
     // Widen each source pixel once, then spread them: enlarging repeats
     // pixels, so widening per target pixel would do the same work again.
     const auto* in = reinterpret_cast<const std::uint16_t*>(source_bytes + rows_[y] * frame.pitch_bytes);
-    const std::uint32_t* widened = widened_row_.data();
-    widen_row(in, widened_row_.data(), widened_row_.size());
-    for (std::size_t x = 0; x < width; ++x) out[x] = widened[columns_[x]];
+    std::uint32_t* widened = widened_row_.data();
+    widen_row(in + from, widened + from, to - from);
+    for (std::size_t x = left; x < right; ++x) out[x] = widened[columns_[x]];
   }
   return true;
 }

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "frame_damage.h"
+#include "letterbox.h"
 #include "platform/host/host.h"
 
 namespace platform::host::sdl {
@@ -35,6 +37,11 @@ class NearestScaler {
   // Refuses (false, nothing written) a frame of another size than configured.
   // Not to be called from two threads at once on one scaler.
   bool scale(const FrameView& frame, std::uint32_t* target, std::ptrdiff_t target_pitch) const;
+  // The same for the target pixels that show the frame's `region` only;
+  // `written` (target pixels) says which those were. Refuses, as above, a
+  // region that is empty or leaves the frame.
+  bool scale(const FrameView& frame, std::uint32_t* target, std::ptrdiff_t target_pitch,
+             const Band& region, Rect& written) const;
 
  private:
   int source_width_ = 0;

@@ -6,10 +6,14 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
+#include <string_view>
 #include <thread>
 
 #include "event_translate.h"
+#include "gl_probe.h"
 #include "letterbox.h"
+#include "video_start.h"
 #include "platform/host/sdl_host.h"
 
 namespace platform::host {
@@ -33,6 +37,17 @@ int display_refresh_hz(SDL_Window* window) {
   return mode.refresh_rate;
 }
 
+// Makes the window cover its display before asking for fullscreen. A window
+// manager would do that on the request; without one nothing does, and SDL
+// would lay frames out for a screen-sized window it does not have.
+void cover_display(SDL_Window* window) {
+  SDL_Rect bounds{};
+  const int display = SDL_GetWindowDisplayIndex(window);
+  if (display < 0 || SDL_GetDisplayBounds(display, &bounds) != 0) return;
+  SDL_SetWindowSize(window, std::max(1, bounds.w), std::max(1, bounds.h));
+  SDL_SetWindowPosition(window, bounds.x, bounds.y);
+}
+
 }  // namespace
 
 SdlHost::SdlHost() : epoch_(Clock::now()), timeline_(refresh_period(0), epoch_) {}
@@ -45,6 +60,7 @@ SdlHost::~SdlHost() {
 
 bool SdlHost::start_video() {
   if (video_started_) return true;
+  if (video_refused_) return false;
   // The host minimises on focus loss itself, and a closed window is the
   // program's business, not a reason for SDL to ask to quit.
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
@@ -54,8 +70,20 @@ bool SdlHost::start_video() {
   // memory on X11) rather than into a texture of a GL that may itself run on
   // the CPU.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+  if (!start_sdl_video()) {
+    video_refused_ = true;
+    return false;
+  }
   video_started_ = true;
+  // Windows are made for GL only where it draws on a GPU.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const bool wayland = driver != nullptr && std::string_view(driver) == "wayland";
+  // Without a GPU, Wayland's GL would be a software rasteriser: frames go to
+  // the compositor in shared memory instead. Should that fail and GL be the
+  // only way left, its worker threads cost more than they save on a frame
+  // this small, so it draws on the calling thread unless told otherwise.
+  if (wayland && !gpu_device_present()) ::setenv("LP_NUM_THREADS", "0", 0);
+  gl_windows_ = wayland ? gpu_device_present() : gl_draws_on_gpu();
   SDL_ShowCursor(cursor_visible_ ? SDL_ENABLE : SDL_DISABLE);
   return true;
 }
@@ -96,14 +124,15 @@ SDL_Window* SdlHost::sdl_window(WindowId window) const {
 
 WindowId SdlHost::create_window(const WindowSpec& request) {
   if (!start_video()) return 0;
-  // Made for GL where there is one, so that a GL renderer need not remake the
-  // window (a new native window, new focus events) when fullscreen starts.
+  // Made for GL where frames go through it, so that a GL renderer need not
+  // remake the window (a new native window, new focus events) when
+  // fullscreen starts.
   const auto make = [&request](Uint32 flags) {
     return SdlPtr<SDL_Window>(SDL_CreateWindow(request.title.c_str(), request.x, request.y,
                                                std::max(1, request.width), std::max(1, request.height),
                                                SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS | flags));
   };
-  SdlPtr<SDL_Window> window = make(SDL_WINDOW_OPENGL);
+  SdlPtr<SDL_Window> window = gl_windows_ ? make(SDL_WINDOW_OPENGL) : nullptr;
   if (!window) window = make(0);
   if (!window) return 0;
   const WindowId id = next_id_++;
@@ -222,9 +251,10 @@ bool SdlHost::enter_fullscreen(WindowId window, int width, int height) {
   if (!found) return false;
   SDL_Window* target = found->sdl.get();
   if (!fullscreen_) {
+    cover_display(target);
     if (SDL_SetWindowFullscreen(target, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) return false;
     const Clock::duration period = refresh_period(display_refresh_hz(target));
-    std::unique_ptr<Presenter> presenter = Presenter::create(target, period);
+    std::unique_ptr<Presenter> presenter = Presenter::create(target, period, gl_windows_);
     if (!presenter) {
       SDL_SetWindowFullscreen(target, 0);
       return false;

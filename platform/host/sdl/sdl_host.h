@@ -63,6 +63,12 @@ class SdlHost final : public Host {
   void handle(const SDL_Event& event);
 
   bool video_started_ = false;
+  // Once refused (no screen to show on), video is not tried again.
+  bool video_refused_ = false;
+  // Windows are made for GL (and frames go through a renderer) only where GL
+  // draws on a GPU; otherwise the host never loads it (SDL's Wayland driver
+  // does, for every window).
+  bool gl_windows_ = false;
   bool cursor_visible_ = true;
   Clock::time_point epoch_;
   RefreshTimeline timeline_;

@@ -1,5 +1,5 @@
-// Frames through a GPU renderer. Does not scale on the CPU: the RGB565 texture
-// is the mode's size and the GPU stretches it, nearest-neighbour.
+// Frames through an SDL renderer. Does not scale itself: the RGB565 texture
+// is the mode's size and the renderer stretches it, nearest-neighbour.
 #include <climits>
 
 #include "letterbox.h"
@@ -8,12 +8,12 @@
 namespace platform::host::sdl {
 namespace {
 
-class GpuPresenter final : public Presenter {
+class RendererPresenter final : public Presenter {
  public:
-  GpuPresenter(SdlPtr<SDL_Renderer> renderer, bool vsync_claimed, Clock::duration refresh)
+  RendererPresenter(SdlPtr<SDL_Renderer> renderer, bool vsync_claimed, Clock::duration refresh)
       : renderer_(std::move(renderer)), vsync_(vsync_claimed, refresh) {}
 
-  Path path() const override { return Path::GpuScaled; }
+  Path path() const override { return Path::RendererScaled; }
   bool vsync_trusted() const override { return vsync_.trusted(); }
 
   bool set_mode(int width, int height) override {
@@ -84,12 +84,12 @@ class GpuPresenter final : public Presenter {
 
 }  // namespace
 
-std::unique_ptr<Presenter> make_gpu_presenter(SdlPtr<SDL_Renderer> renderer, Clock::duration refresh) {
+std::unique_ptr<Presenter> make_renderer_presenter(SdlPtr<SDL_Renderer> renderer, Clock::duration refresh) {
   if (!renderer) return nullptr;
   SDL_RendererInfo info{};
   const bool vsync = SDL_GetRendererInfo(renderer.get(), &info) == 0 &&
                      (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
-  return std::make_unique<GpuPresenter>(std::move(renderer), vsync, refresh);
+  return std::make_unique<RendererPresenter>(std::move(renderer), vsync, refresh);
 }
 
 }  // namespace platform::host::sdl

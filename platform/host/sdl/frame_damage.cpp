@@ -1,0 +1,82 @@
+// Row-by-row comparison against the kept frame. Does not find more than one
+// span per row: a row's change runs from its first to its last changed pixel.
+#include "frame_damage.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace platform::host::sdl {
+namespace {
+
+const std::uint16_t* row_of(const FrameView& frame, int y) {
+  return reinterpret_cast<const std::uint16_t*>(reinterpret_cast<const unsigned char*>(frame.pixels) +
+                                                static_cast<std::ptrdiff_t>(y) * frame.pitch_bytes);
+}
+
+// First index where the rows differ, four pixels at a time; `count` if none.
+int first_difference(const std::uint16_t* a, const std::uint16_t* b, int count) {
+  int x = 0;
+  for (; x + 4 <= count; x += 4) {
+    if (std::memcmp(a + x, b + x, 8) != 0) break;
+  }
+  while (x < count && a[x] == b[x]) ++x;
+  return x;
+}
+
+// One past the last index where the rows differ; `from` if none after it.
+int last_difference(const std::uint16_t* a, const std::uint16_t* b, int from, int count) {
+  int x = count;
+  while (x - 4 >= from && std::memcmp(a + x - 4, b + x - 4, 8) == 0) x -= 4;
+  while (x > from && a[x - 1] == b[x - 1]) --x;
+  return x;
+}
+
+}  // namespace
+
+std::span<const Band> FrameDamage::update(const FrameView& frame) {
+  count_ = 0;
+  if (!kept_valid_ || frame.width != width_ || frame.height != height_) {
+    keep_whole(frame);
+    bands_[0] = Band{0, height_, 0, width_};
+    count_ = 1;
+    return {bands_.data(), count_};
+  }
+  const auto row_bytes = static_cast<std::size_t>(width_) * 2;
+  for (int y = 0; y < height_; ++y) {
+    const std::uint16_t* in = row_of(frame, y);
+    std::uint16_t* kept = kept_.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width_);
+    if (std::memcmp(in, kept, row_bytes) == 0) continue;
+    const int left = first_difference(in, kept, width_);
+    const int right = last_difference(in, kept, left, width_);
+    std::memcpy(kept + left, in + left, static_cast<std::size_t>(right - left) * 2);
+    add(y, left, right);
+  }
+  return {bands_.data(), count_};
+}
+
+void FrameDamage::keep_whole(const FrameView& frame) {
+  width_ = frame.width;
+  height_ = frame.height;
+  kept_.resize(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_));
+  for (int y = 0; y < height_; ++y)
+    std::memcpy(kept_.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width_),
+                row_of(frame, y), static_cast<std::size_t>(width_) * 2);
+  kept_valid_ = true;
+}
+
+void FrameDamage::add(int row, int left, int right) {
+  if (count_ > 0) {
+    Band& last = bands_[count_ - 1];
+    // The next row of the last band, or no band left: widen the last one
+    // (over unchanged rows in between, if need be).
+    if (last.bottom == row || count_ == kMaxBands) {
+      last.bottom = row + 1;
+      last.left = std::min(last.left, left);
+      last.right = std::max(last.right, right);
+      return;
+    }
+  }
+  bands_[count_++] = Band{row, row + 1, left, right};
+}
+
+}  // namespace platform::host::sdl

@@ -1,0 +1,40 @@
+// Pixel memory that shows in a window: SDL's own window framebuffer (X11 and
+// the like), or shared-memory buffers handed to a Wayland compositor, where
+// SDL has none without GL. Does not scale or convert: the presenter draws.
+#pragma once
+
+#include <SDL.h>
+
+#include <memory>
+
+namespace platform::host::sdl {
+
+class WindowPixels {
+ public:
+  // Pieces of memory that take turns (a compositor may still read one).
+  static constexpr int kSlots = 3;
+
+  struct Memory {
+    SDL_Surface* surface = nullptr;  // null: none to draw into now
+    int slot = 0;                    // which piece, 0 to kSlots - 1
+    bool fresh = false;              // holds none of what was drawn before
+  };
+
+  virtual ~WindowPixels() = default;
+  // The memory to draw the next frame into, the window's size. Each piece
+  // keeps what was last drawn into it unless it comes back fresh.
+  virtual Memory acquire() = 0;
+  // Shows what was drawn into the last acquired memory: the rectangles
+  // given, or all of it when `count` is 0.
+  virtual void show(const SDL_Rect* rects, int count) = 0;
+  // Shows the last memory shown again, whole (after the window was covered).
+  virtual void show_again() = 0;
+};
+
+// SDL's window framebuffer; null when the window has none.
+std::unique_ptr<WindowPixels> make_sdl_window_pixels(SDL_Window* window);
+// Buffers of a Wayland compositor's shared memory; null off Wayland or when
+// the compositor offers none.
+std::unique_ptr<WindowPixels> make_wayland_window_pixels(SDL_Window* window);
+
+}  // namespace platform::host::sdl

@@ -1,0 +1,297 @@
+#!/usr/bin/env python3
+"""The program on a Wayland desktop, used as a person would use it.
+
+Under sway with its headless backend (software rendering, two virtual
+outputs, no input devices, so a virtual keyboard stands in for one: without a
+keyboard no window ever has the focus): start the program, see the whole scene on the
+first output with the sprite moving; move the focus to the other output and
+see the scene stand still; bring the focus back and see it move again; close
+its window through the compositor and see it exit with 0. Then, under
+weston's headless backend, which offers no input seat, see it refuse to
+start with exit code 1 and one line saying why.
+
+sway refuses to run as root: run as root, the test makes an unprivileged
+user of its own for the compositor and the program, and removes it at the
+end. Skips (exit 0, saying so) only when a tool it needs is not installed.
+"""
+
+import argparse
+import json
+import os
+import pwd
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+import desktop as dt
+from scene_view import SceneView, default_markers
+
+TITLE = "Quorvel"
+PICTURES = ("background.bmp", "sprite.bmp", "plane1.bmp")
+NEEDED = ("sway", "swaymsg", "grim", "wtype")
+SWAY_CONFIG = """\
+xwayland disable
+output HEADLESS-1 resolution 1280x720 position 0 0
+output HEADLESS-2 resolution 1280x720 position 1280 0
+workspace 1 output HEADLESS-1
+workspace 2 output HEADLESS-2
+"""
+
+
+def log(text):
+    print(f"[{time.monotonic() - START:6.2f} s] {text}", flush=True)
+
+
+class Account:
+    """The user the compositor and the program run as: a new one when we are root."""
+
+    def __init__(self):
+        self.name = None
+        self.made = False
+
+    def __enter__(self):
+        if os.geteuid() != 0:
+            self.name = pwd.getpwuid(os.geteuid()).pw_name
+            return self
+        name = f"qv-wl-{os.getpid()}"
+        subprocess.run(["useradd", "--system", "--no-create-home", "--shell", "/usr/sbin/nologin",
+                        name], check=True, capture_output=True)
+        self.name, self.made = name, True
+        return self
+
+    def __exit__(self, *exc):
+        if self.made:
+            subprocess.run(["userdel", self.name], capture_output=True)
+        return False
+
+    @property
+    def uid(self):
+        return pwd.getpwnam(self.name).pw_uid
+
+    @property
+    def gid(self):
+        return pwd.getpwnam(self.name).pw_gid
+
+    def chown(self, path):
+        if os.geteuid() == 0:
+            os.chown(path, self.uid, self.gid)
+
+
+class Session:
+    """A private folder (program copy, home, runtime dir) and the processes started in it."""
+
+    def __init__(self, account, program):
+        self.account = account
+        self.root = tempfile.mkdtemp(prefix="qv-wayland-")
+        os.chmod(self.root, 0o755)
+        # The program and its pictures, where the other user can read them.
+        self.bin = os.path.join(self.root, "bin")
+        os.mkdir(self.bin)
+        for name in (os.path.basename(program),) + PICTURES:
+            shutil.copy2(os.path.join(os.path.dirname(program), name), self.bin)
+        self.program = os.path.join(self.bin, os.path.basename(program))
+        self.home = os.path.join(self.root, "home")
+        self.runtime = os.path.join(self.root, "runtime")
+        for path in (self.home, self.runtime):
+            os.mkdir(path, 0o700)
+            account.chown(path)
+        self.processes = []
+
+    def env(self, **extra):
+        env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "HOME": self.home,
+               "XDG_RUNTIME_DIR": self.runtime}
+        env.update(extra)
+        return env
+
+    def _as_user(self):
+        if os.geteuid() != 0:
+            return {}
+        return {"user": self.account.uid, "group": self.account.gid, "extra_groups": []}
+
+    def spawn(self, argv, env, stderr=subprocess.DEVNULL, stdin=subprocess.DEVNULL):
+        process = subprocess.Popen(argv, env=env, cwd=self.home, stdin=stdin,
+                                   stdout=subprocess.DEVNULL, stderr=stderr,
+                                   start_new_session=True, **self._as_user())
+        self.processes.append(process)
+        return process
+
+    def run(self, argv, env, timeout=20):
+        return subprocess.run(argv, env=env, cwd=self.home, stdin=subprocess.DEVNULL,
+                              capture_output=True, timeout=timeout, **self._as_user())
+
+    def close(self):
+        for process in reversed(self.processes):
+            dt.end_process(process)
+        self.processes.clear()
+        shutil.rmtree(self.root, ignore_errors=True)
+
+
+class Sway:
+    def __init__(self, session):
+        self.session = session
+        config = os.path.join(session.root, "sway.config")
+        with open(config, "w", encoding="utf-8") as out:
+            out.write(SWAY_CONFIG)
+        os.chmod(config, 0o644)
+        env = session.env(WLR_BACKENDS="headless", WLR_RENDERER="pixman",
+                          WLR_LIBINPUT_NO_DEVICES="1", WLR_HEADLESS_OUTPUTS="2")
+        self.process = session.spawn(["sway", "--config", config], env)
+        self.ipc = dt.wait_for("sway's IPC socket", self._ipc_socket, 15)
+        self.display = dt.wait_for("sway's Wayland socket", self._wayland_socket, 15)
+        dt.wait_for("sway to answer", lambda: self.msg("-t", "get_version", check=False), 10)
+        # wtype's virtual keyboard lives until its input ends: the seat has a
+        # keyboard, so focus moves as on a desktop.
+        self.keyboard = session.spawn(["wtype", "-"], self.client_env(), stdin=subprocess.PIPE)
+        dt.wait_for("the virtual keyboard", self._has_keyboard, 10)
+
+    def _has_keyboard(self):
+        inputs = self.msg("-t", "get_inputs", check=False)
+        return inputs and any(device.get("type") == "keyboard" for device in json.loads(inputs))
+
+    def _ipc_socket(self):
+        assert self.process.poll() is None, f"sway ended with {self.process.returncode}"
+        names = [n for n in os.listdir(self.session.runtime) if n.startswith("sway-ipc.")]
+        return os.path.join(self.session.runtime, names[0]) if names else None
+
+    def _wayland_socket(self):
+        names = [n for n in os.listdir(self.session.runtime)
+                 if n.startswith("wayland-") and not n.endswith(".lock")]
+        return names[0] if names else None
+
+    def client_env(self, **extra):
+        return self.session.env(WAYLAND_DISPLAY=self.display, SWAYSOCK=self.ipc, **extra)
+
+    def msg(self, *args, check=True):
+        result = self.session.run(["swaymsg", "-s", self.ipc, *args], self.client_env())
+        if check and result.returncode != 0:
+            raise AssertionError(f"swaymsg {' '.join(args)} failed: "
+                                 f"{result.stdout.decode(errors='replace')}"
+                                 f"{result.stderr.decode(errors='replace')}")
+        return result.returncode == 0 and result.stdout.decode(errors="replace")
+
+    def screenshot(self, output="HEADLESS-1"):
+        result = self.session.run(["grim", "-t", "ppm", "-o", output, "-"], self.client_env())
+        if result.returncode != 0:
+            raise AssertionError(f"grim failed: {result.stderr.decode(errors='replace')}")
+        return dt.Image.from_ppm(result.stdout)
+
+    def window(self):
+        """The program's view in sway's tree, or None."""
+        def find(node):
+            if node.get("name") == TITLE and node.get("pid"):
+                return node
+            for child in node.get("nodes", []) + node.get("floating_nodes", []):
+                found = find(child)
+                if found:
+                    return found
+            return None
+        tree = self.msg("-t", "get_tree", check=False)
+        return find(json.loads(tree)) if tree else None
+
+
+def complete_view(sway, markers):
+    view = SceneView(sway.screenshot(), markers)
+    return view if view.scene_complete() else None
+
+
+def wait_moving(sway, markers, what):
+    """Two complete views with the sprite in different places."""
+    first = dt.wait_for(what, lambda: complete_view(sway, markers), 15)
+    second = dt.wait_for(f"{what}: the sprite to move",
+                         lambda: (v := complete_view(sway, markers))
+                         and v.sprite_x() != first.sprite_x() and v, 5)
+    return first, second
+
+
+def run_on_sway(session, markers):
+    sway = Sway(session)
+    log(f"sway on {sway.display}")
+    process = session.spawn([session.program], sway.client_env(SDL_VIDEODRIVER="wayland"))
+    view = dt.wait_for("the program's window", sway.window, 15)
+    log(f"window: fullscreen {view.get('fullscreen_mode')}, focused {view.get('focused')}")
+    first, second = wait_moving(sway, markers, "the scene on the screen")
+    log(f"scene shown at {first.shown}: {first.describe()}; then sprite x {second.sprite_x()}")
+
+    # The focus goes to the other output: the program is in the background but
+    # still in sight, so a paused scene shows as a picture that stays put.
+    sway.msg("focus", "output", "HEADLESS-2")
+    dt.wait_for("the program to lose the focus", lambda: not sway.window()["focused"], 5)
+    still = dt.wait_for("a frame that stays", lambda: settled(sway, markers), 10)
+    log(f"focus on the other output: the screen stays put ({still.describe()})")
+    assert still.scene_complete(), "the paused scene is not whole on the screen"
+
+    sway.msg("focus", "output", "HEADLESS-1")
+    dt.wait_for("the program to get the focus back", lambda: sway.window()["focused"], 5)
+    wait_moving(sway, markers, "the scene after the focus came back")
+    log("focus back: the scene moves again")
+
+    sway.msg(f'[title="^{TITLE}$"]', "kill")
+    code = dt.wait_for("the program to exit", lambda: process.poll() is not None and [process.returncode], 10)[0]
+    log(f"window closed by the compositor: exit code {code}")
+    assert code == 0, f"expected exit code 0 after its window was closed, got {code}"
+
+
+def settled(sway, markers):
+    """A view when two screenshots a second apart are the same, else None."""
+    before = sway.screenshot()
+    time.sleep(1.0)  # long enough for 60 frames of a moving sprite
+    after = sway.screenshot()
+    return SceneView(after, markers) if before.rgb == after.rgb else None
+
+
+def run_on_weston_without_seat(session):
+    weston = session.spawn(["weston", "--backend=headless-backend.so", "--socket=wayland-qv",
+                            "--idle-time=0"], session.env())
+    socket = os.path.join(session.runtime, "wayland-qv")
+    dt.wait_for("weston's socket", lambda: os.path.exists(socket) or weston.poll() is not None, 15)
+    assert weston.poll() is None, f"weston ended with {weston.returncode}"
+    started = time.monotonic()
+    result = session.run([session.program], session.env(WAYLAND_DISPLAY="wayland-qv",
+                                                         SDL_VIDEODRIVER="wayland"), timeout=10)
+    took = time.monotonic() - started
+    said = result.stderr.decode(errors="replace")
+    log(f"weston without a seat: exit code {result.returncode} after {took:.2f} s, said {said!r}")
+    assert result.returncode == 1, f"expected exit code 1 without a seat, got {result.returncode}"
+    assert took < 2.0, f"took {took:.2f} s to give up"
+    lines = said.splitlines()
+    assert len(lines) == 1 and "seat" in lines[0], f"expected one line about the seat: {said!r}"
+    dt.end_process(weston)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__)
+    parser.add_argument("--program", required=True, help="the built executable")
+    args = parser.parse_args()
+    program = os.path.abspath(args.program)
+    missing = [tool for tool in NEEDED if shutil.which(tool) is None]
+    if os.geteuid() == 0:
+        missing += [tool for tool in ("useradd", "userdel") if shutil.which(tool) is None]
+    if missing:
+        print(f"SKIPPED: the Wayland end-to-end test needs {', '.join(missing)}", flush=True)
+        return 0
+    markers = default_markers()
+    with Account() as account:
+        log(f"compositor and program run as {account.name}")
+        session = Session(account, program)
+        try:
+            run_on_sway(session, markers)
+        finally:
+            session.close()
+        if shutil.which("weston"):
+            session = Session(account, program)
+            try:
+                run_on_weston_without_seat(session)
+            finally:
+                session.close()
+        else:
+            print("SKIPPED: the start without a seat needs weston", flush=True)
+    print(f"Wayland end-to-end passed in {time.monotonic() - START:.1f} s", flush=True)
+    return 0
+
+
+START = time.monotonic()
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,93 @@
+// Which SDL video drivers the host accepts: one that shows nothing only when
+// asked for by name, so that a start without a screen fails instead of
+// running invisibly.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+#include "sdl_host.h"
+#include "video_start.h"
+
+namespace platform::host::sdl {
+namespace {
+
+TEST(VideoStart, NamesAreMatchedWholeInACommaSeparatedList) {
+  const struct {
+    const char* requested;
+    const char* driver;
+    bool named;
+  } cases[] = {
+      {nullptr, "offscreen", false},   {"", "offscreen", false},
+      {"offscreen", "offscreen", true}, {"OffScreen", "offscreen", true},
+      {"x11,offscreen", "offscreen", true}, {"x11,wayland", "offscreen", false},
+      {"offscreenx", "offscreen", false}, {"off", "offscreen", false},
+      {"dummy,", "dummy", true},       {",wayland", "wayland", true},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(driver_named(c.requested, c.driver), c.named)
+        << (c.requested ? c.requested : "(unset)") << " / " << c.driver;
+  }
+  EXPECT_TRUE(shows_nothing("offscreen"));
+  EXPECT_TRUE(shows_nothing("dummy"));
+  EXPECT_FALSE(shows_nothing("x11"));
+  EXPECT_FALSE(shows_nothing("wayland"));
+}
+
+// The environment of a start with no screen at all; restored afterwards.
+class NoScreen : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (const char* name : kNames) {
+      const char* value = std::getenv(name);
+      saved_.push_back(value ? std::optional<std::string>(value) : std::nullopt);
+      ::unsetenv(name);
+    }
+  }
+  void TearDown() override {
+    for (std::size_t i = 0; i < saved_.size(); ++i) {
+      if (saved_[i]) ::setenv(kNames[i], saved_[i]->c_str(), 1);
+      else ::unsetenv(kNames[i]);
+    }
+  }
+
+  // Makes a window on a new host; the id, and what went to stderr.
+  static std::pair<WindowId, std::string> try_window() {
+    ::testing::internal::CaptureStderr();
+    WindowId id = 0;
+    {
+      SdlHost host;
+      id = host.create_window({"Quorvel", 0, 0, 800, 600});
+      // A second window asks again: still refused, nothing more said.
+      if (id == 0) {
+        EXPECT_EQ(host.create_window({"Quorvel", 0, 0, 800, 600}), 0u);
+      }
+    }
+    return {id, ::testing::internal::GetCapturedStderr()};
+  }
+
+  static constexpr const char* kNames[] = {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER",
+                                           "XDG_RUNTIME_DIR"};
+  std::vector<std::optional<std::string>> saved_;
+};
+
+TEST_F(NoScreen, NoWindowAndOneLineSayingNoDisplayWasFound) {
+  const auto [id, said] = try_window();
+  EXPECT_EQ(id, 0u);
+  EXPECT_NE(said.find("no display found"), std::string::npos) << said;
+  ASSERT_FALSE(said.empty());
+  EXPECT_EQ(said.find('\n'), said.size() - 1) << "one line, not: " << said;
+}
+
+TEST_F(NoScreen, ADriverThatShowsNothingWorksWhenNamed) {
+  for (const char* requested : {"offscreen", "dummy", "x11,offscreen"}) {
+    ::setenv("SDL_VIDEODRIVER", requested, 1);
+    const auto [id, said] = try_window();
+    EXPECT_NE(id, 0u) << requested << ": " << said;
+    EXPECT_EQ(said, "") << requested;
+  }
+}
+
+}  // namespace
+}  // namespace platform::host::sdl
