@@ -25,8 +25,9 @@ constexpr std::size_t kMaxPackedBytes = std::size_t{8} << 20;
 RunBlitFn run_blit_kernel(KernelLevel level) {
   if (!level_supported(level)) return nullptr;
   // Level AVX-512 copies runs with AVX2 moves: plain copies gain nothing
-  // from masks.
-  if (level == KernelLevel::Baseline) return &blit_runs<16>;
+  // from masks. The baseline's 16-byte moves take twice the stores of a
+  // long run: from 32 bytes on, the library's copy does better.
+  if (level == KernelLevel::Baseline) return &blit_runs<16, 32>;
   return run_blit_avx2();
 }
 
@@ -86,6 +87,8 @@ bool KeyedRuns::build(const KeyedPicture& picture, bool only_long_runs) {
   try {
     blocks_ = blocks;
     height_ = picture.height;
+    row_bytes_ = row_bytes;
+    clean_.assign(blocks + 1, 1);
     block_first_.resize(index_entries);
     runs_.clear();
     runs_.reserve(runs);
@@ -110,6 +113,8 @@ bool KeyedRuns::build(const KeyedPicture& picture, bool only_long_runs) {
   each_run([&](std::uint32_t y, std::size_t start, std::size_t length) {
     close_rows(y);
     const std::size_t bytes = length * bpp;
+    for (std::size_t b = start * bpp / kRunBlockBytes + 1; b * kRunBlockBytes < start * bpp + bytes; ++b)
+      clean_[b] = 0;
     std::memcpy(pixels_.data() + packed, picture.pixels + std::size_t{y} * picture.pitch + start * bpp, bytes);
     runs_.push_back(VisibleRun{static_cast<std::uint32_t>(start * bpp), static_cast<std::uint32_t>(bytes),
                                static_cast<std::uint32_t>(packed)});

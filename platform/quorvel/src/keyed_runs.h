@@ -28,10 +28,15 @@ inline constexpr std::size_t kRunBlockBytes = 64;
 // y's first run that ends past byte b * kRunBlockBytes, for b up to
 // `blocks`; entry `blocks` is where the row's runs end. Laid out block by
 // block, so that a rectangle reads its rows' entries from one stretch.
+// clean[b] is true where no run of any row crosses byte b * kRunBlockBytes
+// (the row's end counts as entry `blocks`): a rectangle whose edges are
+// clean needs no run cut.
 struct RunsView {
   const std::uint32_t* block_first;
+  const std::uint8_t* clean;
   std::size_t blocks;
   std::size_t height;
+  std::size_t row_bytes;
   const VisibleRun* runs;
   const std::uint8_t* pixels;
 };
@@ -72,7 +77,8 @@ class KeyedRuns {
   // false only when it is too large or memory runs short.
   bool describe(const KeyedPicture& picture);
 
-  RunsView view() const { return RunsView{block_first_.data(), blocks_, height_, runs_.data(), pixels_.data()}; }
+  RunsView view() const { return RunsView{block_first_.data(), clean_.data(), blocks_, height_, row_bytes_, runs_.data(),
+                                         pixels_.data()}; }
 
  private:
   enum class Use { Unknown, Runs, Select };
@@ -82,6 +88,8 @@ class KeyedRuns {
   Use use_ = Use::Unknown;
   std::size_t blocks_ = 0;
   std::size_t height_ = 0;
+  std::size_t row_bytes_ = 0;
+  std::vector<std::uint8_t> clean_;
   std::vector<std::uint32_t> block_first_;
   std::vector<VisibleRun> runs_;
   std::vector<std::uint8_t> pixels_;

@@ -47,13 +47,31 @@ inline void copy_run(std::uint8_t* dst, const std::uint8_t* src, std::size_t n) 
   }
 }
 
-template <std::size_t kBytes>
+// kLibraryFrom: runs of this many bytes or more go to the C library's
+// memcpy instead (0: never). It picks its own vector width at run time, so
+// a kernel on narrow vectors still copies long runs as fast as the
+// processor allows.
+template <std::size_t kBytes, std::size_t kLibraryFrom>
 void blit_runs(const RunsView& view, std::uint8_t* dst, std::size_t dst_pitch, std::size_t left,
                std::size_t width, std::size_t top, std::size_t rows) {
   // Locals: the stores below could alias anything the view points at.
   const std::size_t right = left + width;
   const VisibleRun* const runs = view.runs;
   const std::uint8_t* const pixels = view.pixels;
+  // Edges on clean block boundaries: each row's runs lie whole inside the
+  // rectangle or outside it, and go uncut.
+  const std::size_t right_entry = right == view.row_bytes ? view.blocks : right / kRunBlockBytes;
+  if (left % kRunBlockBytes == 0 && (right == view.row_bytes || right % kRunBlockBytes == 0) &&
+      view.clean[left / kRunBlockBytes] && view.clean[right_entry]) {
+    const std::uint32_t* const firsts = view.block_first + left / kRunBlockBytes * view.height + top;
+    const std::uint32_t* const lasts = view.block_first + right_entry * view.height + top;
+    for (std::size_t y = 0; y < rows; ++y, dst += dst_pitch) {
+      const VisibleRun* const end = runs + lasts[y];
+      for (const VisibleRun* run = runs + firsts[y]; run != end; ++run)
+        copy_run<kBytes>(dst + (run->start - left), pixels + run->packed, run->length);
+    }
+    return;
+  }
   const std::uint32_t* const starts = view.block_first + left / kRunBlockBytes * view.height + top;
   const std::uint32_t* const ends = view.block_first + view.blocks * view.height + top;
   for (std::size_t y = 0; y < rows; ++y, dst += dst_pitch) {
@@ -64,7 +82,13 @@ void blit_runs(const RunsView& view, std::uint8_t* dst, std::size_t dst_pitch, s
       const std::size_t from = run->start > left ? run->start : left;
       const std::size_t run_end = std::size_t{run->start} + run->length;
       const std::size_t to = run_end < right ? run_end : right;
-      copy_run<kBytes>(dst + (from - left), pixels + run->packed + (from - run->start), to - from);
+      std::uint8_t* out = dst + (from - left);
+      const std::uint8_t* in = pixels + run->packed + (from - run->start);
+      if (kLibraryFrom != 0 && to - from >= kLibraryFrom) {
+        std::memcpy(out, in, to - from);
+      } else {
+        copy_run<kBytes>(out, in, to - from);
+      }
     }
   }
 }

@@ -24,7 +24,7 @@ KeyedRowFn keyed_row_avx2(PixelFormat format) {
 
 RunBlitFn run_blit_avx2() {
 #if defined(__AVX2__)
-  return &blit_runs<32>;
+  return &blit_runs<32, 0>;
 #else
   return nullptr;
 #endif
