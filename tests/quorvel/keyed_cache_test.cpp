@@ -20,20 +20,13 @@
 namespace {
 
 using qvtest::DeviceTest;
+using qvtest::Expected;
+using qvtest::Image;
 using qvtest::Pixels;
-
-using Image = std::vector<std::vector<std::uint32_t>>;
+using qvtest::Read;
 
 constexpr DWORD kWidth = 48;
 constexpr DWORD kHeight = 6;
-
-Image Read(IQuorvelSurface7* surface) {
-  Pixels px(surface);
-  EXPECT_TRUE(px.ok());
-  Image out;
-  for (DWORD y = 0; px.ok() && y < px.desc().dwHeight; ++y) out.push_back(px.row(static_cast<int>(y)));
-  return out;
-}
 
 // Long visible runs between blocks of key (0): the runs are copied.
 void DrawSprite(IQuorvelSurface7* surface) {
@@ -42,17 +35,6 @@ void DrawSprite(IQuorvelSurface7* surface) {
   for (int y = 0; y < static_cast<int>(px.desc().dwHeight); ++y)
     for (int x = 0; x < static_cast<int>(px.desc().dwWidth); ++x)
       px.set(x, y, (x / 12 + y) % 2 == 0 ? 0u : static_cast<std::uint32_t>(0x100 + 16 * y + x));
-}
-
-// dst with src's rectangle drawn at (x, y), key [low, high] left out.
-Image Keyed(Image dst, const Image& src, RECT r, int x, int y, std::uint32_t low, std::uint32_t high) {
-  for (LONG sy = r.top; sy < r.bottom; ++sy)
-    for (LONG sx = r.left; sx < r.right; ++sx) {
-      const std::uint32_t s = src[static_cast<std::size_t>(sy)][static_cast<std::size_t>(sx)];
-      if (s >= low && s <= high) continue;
-      dst[static_cast<std::size_t>(y + sy - r.top)][static_cast<std::size_t>(x + sx - r.left)] = s;
-    }
-  return dst;
 }
 
 class KeyedCache : public DeviceTest {
@@ -68,7 +50,7 @@ class KeyedCache : public DeviceTest {
     const Image before = Read(dst);
     RECT r{3, 1, 41, 6};
     ASSERT_EQ(dst->BltFast(2, 1, source, &r, QVBLTFAST_SRCCOLORKEY), QV_OK) << after;
-    EXPECT_EQ(Read(dst), Keyed(before, pixels != nullptr ? *pixels : Read(source), r, 2, 1, low, high))
+    EXPECT_EQ(Read(dst), Expected(before, pixels != nullptr ? *pixels : Read(source), r, 2, 1, true, low, high))
         << "after " << after;
   }
 };
@@ -158,7 +140,7 @@ TEST_F(KeyedCache, ScatteredKeyWithinOneSurfaceReadsTheOldSource) {
     const int y = 3 + shift.y;
     ASSERT_EQ(surface->BltFast(static_cast<DWORD>(x), static_cast<DWORD>(y), surface, &r, QVBLTFAST_SRCCOLORKEY),
               QV_OK);
-    EXPECT_EQ(Read(surface), Keyed(before, before, r, x, y, 0, 0)) << "shift " << shift.x << "," << shift.y;
+    EXPECT_EQ(Read(surface), Expected(before, before, r, x, y, true)) << "shift " << shift.x << "," << shift.y;
   }
 }
 
