@@ -52,6 +52,15 @@ inline void copy_run(std::uint8_t* dst, const std::uint8_t* src, std::size_t n) 
 // a kernel on narrow vectors still copies long runs as fast as the
 // processor allows.
 template <std::size_t kBytes, std::size_t kLibraryFrom>
+inline void copy_visible(std::uint8_t* dst, const std::uint8_t* src, std::size_t n) {
+  if (kLibraryFrom != 0 && n >= kLibraryFrom) {
+    std::memcpy(dst, src, n);
+  } else {
+    copy_run<kBytes>(dst, src, n);
+  }
+}
+
+template <std::size_t kBytes, std::size_t kLibraryFrom>
 void blit_runs(const RunsView& view, std::uint8_t* dst, std::size_t dst_pitch, std::size_t left,
                std::size_t width, std::size_t top, std::size_t rows) {
   // Locals: the stores below could alias anything the view points at.
@@ -68,7 +77,7 @@ void blit_runs(const RunsView& view, std::uint8_t* dst, std::size_t dst_pitch, s
     for (std::size_t y = 0; y < rows; ++y, dst += dst_pitch) {
       const VisibleRun* const end = runs + lasts[y];
       for (const VisibleRun* run = runs + firsts[y]; run != end; ++run)
-        copy_run<kBytes>(dst + (run->start - left), pixels + run->packed, run->length);
+        copy_visible<kBytes, kLibraryFrom>(dst + (run->start - left), pixels + run->packed, run->length);
     }
     return;
   }
@@ -82,13 +91,7 @@ void blit_runs(const RunsView& view, std::uint8_t* dst, std::size_t dst_pitch, s
       const std::size_t from = run->start > left ? run->start : left;
       const std::size_t run_end = std::size_t{run->start} + run->length;
       const std::size_t to = run_end < right ? run_end : right;
-      std::uint8_t* out = dst + (from - left);
-      const std::uint8_t* in = pixels + run->packed + (from - run->start);
-      if (kLibraryFrom != 0 && to - from >= kLibraryFrom) {
-        std::memcpy(out, in, to - from);
-      } else {
-        copy_run<kBytes>(out, in, to - from);
-      }
+      copy_visible<kBytes, kLibraryFrom>(dst + (from - left), pixels + run->packed + (from - run->start), to - from);
     }
   }
 }
