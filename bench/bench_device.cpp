@@ -1,6 +1,7 @@
-// The software device's per-frame operations: an opaque full-frame blit, a
-// keyed sprite-sized blit and a flip. BM_Sdl_* in bench_sdl_blit.cpp copy the
-// same pixels.
+// The software device's per-frame operations: an opaque full-frame blit,
+// keyed sprite-sized blits of three kinds of picture (random key, a disc,
+// the program's own sprites) and a flip. BM_Sdl_* in bench_sdl_blit.cpp copy
+// the same pixels.
 #include <windows.h>
 #include <quorvel.h>
 
@@ -50,7 +51,7 @@ class BenchDevice {
   // False when the device did not come up: the benchmark is skipped.
   bool ready() const { return m_bReady; }
   ~BenchDevice() {
-    if (m_pPicture) m_pPicture->Release();
+    for (IQuorvelSurface7* picture : m_pictures) picture->Release();
     if (m_pBack) m_pBack->Release();
     if (m_pPrimary) m_pPrimary->Release();
     if (m_pQuorvel) m_pQuorvel->Release();
@@ -60,31 +61,38 @@ class BenchDevice {
   BenchDevice(const BenchDevice&) = delete;
   BenchDevice& operator=(const BenchDevice&) = delete;
 
-  // An offscreen picture of random pixels; with a key, about half of them
-  // are key (black). Null when it cannot be made.
-  IQuorvelSurface7* Picture(DWORD width, DWORD height, bool keyed) {
+  // An offscreen surface holding the picture; with `keyed`, black is its
+  // key. Null when it cannot be made. The device keeps it.
+  IQuorvelSurface7* Picture(const bench::Picture& picture, bool keyed) {
     QVSURFACEDESC2 desc{};
     desc.dwSize = QVSURFACEDESC2_DOCUMENTED_SIZE;
     desc.dwFlags = QVSD_CAPS | QVSD_WIDTH | QVSD_HEIGHT;
     desc.qvsCaps.dwCaps = QVSCAPS_OFFSCREENPLAIN;
-    desc.dwWidth = width;
-    desc.dwHeight = height;
+    desc.dwWidth = static_cast<DWORD>(picture.width);
+    desc.dwHeight = static_cast<DWORD>(picture.height);
+    IQuorvelSurface7* surface = nullptr;
+    if (FAILED(m_pQuorvel->CreateSurface(&desc, &surface, nullptr))) return nullptr;
+    m_pictures.push_back(surface);
+    if (!Write(surface, picture.pixels, picture.width, picture.height)) return nullptr;
+    QVCOLORKEY black{0, 0};
+    if (keyed && FAILED(surface->SetColorKey(QVCKEY_SRCBLT, &black))) return nullptr;
+    return surface;
+  }
+
+  // The back buffer's pixels, row after row; false when it cannot be locked.
+  bool WriteBack(const std::vector<std::uint16_t>& frame) {
+    return Write(m_pBack, frame, bench::kFrameWidth, bench::kFrameHeight);
+  }
+  bool ReadBack(std::vector<std::uint16_t>& frame) {
+    frame.assign(static_cast<std::size_t>(bench::kFramePixels), 0);
     QVSURFACEDESC2 lock{};
     lock.dwSize = QVSURFACEDESC2_DOCUMENTED_SIZE;
-    if (FAILED(m_pQuorvel->CreateSurface(&desc, &m_pPicture, nullptr))) return nullptr;
-    if (FAILED(m_pPicture->Lock(nullptr, &lock, QVLOCK_WAIT, nullptr))) return nullptr;
-    const std::vector<std::uint16_t> pixels =
-        bench::random_pixels(static_cast<int>(width), static_cast<int>(height), keyed);
-    for (DWORD y = 0; y < height; ++y) {
-      auto* row = static_cast<std::uint8_t*>(lock.lpSurface) + y * static_cast<DWORD>(lock.lPitch);
-      std::memcpy(row, pixels.data() + std::size_t{y} * width, std::size_t{width} * 2);
-    }
-    m_pPicture->Unlock(nullptr);
-    if (keyed) {
-      QVCOLORKEY black{0, 0};
-      m_pPicture->SetColorKey(QVCKEY_SRCBLT, &black);
-    }
-    return m_pPicture;
+    if (FAILED(m_pBack->Lock(nullptr, &lock, QVLOCK_WAIT, nullptr))) return false;
+    for (int y = 0; y < bench::kFrameHeight; ++y)
+      std::memcpy(frame.data() + static_cast<std::size_t>(y) * bench::kFrameWidth,
+                  static_cast<const std::uint8_t*>(lock.lpSurface) + static_cast<std::size_t>(y) * static_cast<std::size_t>(lock.lPitch),
+                  bench::kFrameWidth * 2);
+    return SUCCEEDED(m_pBack->Unlock(nullptr));
   }
 
   IQuorvelSurface7* primary() const { return m_pPrimary; }
@@ -97,48 +105,93 @@ class BenchDevice {
   IQuorvel7* m_pQuorvel = nullptr;
   IQuorvelSurface7* m_pPrimary = nullptr;
   IQuorvelSurface7* m_pBack = nullptr;
-  IQuorvelSurface7* m_pPicture = nullptr;
+  std::vector<IQuorvelSurface7*> m_pictures;
+
+  static bool Write(IQuorvelSurface7* surface, const std::vector<std::uint16_t>& pixels, int width, int height) {
+    QVSURFACEDESC2 lock{};
+    lock.dwSize = QVSURFACEDESC2_DOCUMENTED_SIZE;
+    if (FAILED(surface->Lock(nullptr, &lock, QVLOCK_WAIT, nullptr))) return false;
+    for (int y = 0; y < height; ++y)
+      std::memcpy(static_cast<std::uint8_t*>(lock.lpSurface) + static_cast<std::size_t>(y) * static_cast<std::size_t>(lock.lPitch),
+                  pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width),
+                  static_cast<std::size_t>(width) * 2);
+    return SUCCEEDED(surface->Unlock(nullptr));
+  }
 };
 
-void BM_Ours_OpaqueBlit(benchmark::State& state) {
+// Draws the placements into the back buffer with the given flags: once,
+// checked against the plain rule, then timed, every blit's result checked.
+// Their pixels are what the ratio counts.
+void RunBlits(benchmark::State& state, const std::vector<bench::Placement>& placed, DWORD flags) {
   BenchDevice device;
-  IQuorvelSurface7* background = device.ready() ? device.Picture(640, 480, false) : nullptr;
-  if (background == nullptr) {
+  if (!device.ready()) {
     state.SkipWithError("no device");
     return;
   }
-  RECT whole{0, 0, 640, 480};
+  struct Blit {
+    IQuorvelSurface7* source;
+    RECT rect;
+    DWORD x, y;
+  };
+  std::vector<Blit> blits;
+  for (const bench::Placement& p : placed) {
+    IQuorvelSurface7* source = device.Picture(*p.picture, flags == QVBLTFAST_SRCCOLORKEY);
+    if (source == nullptr) {
+      state.SkipWithError("no picture surface");
+      return;
+    }
+    blits.push_back({source, RECT{p.left, p.top, p.left + p.width, p.top + p.height}, static_cast<DWORD>(p.x),
+                     static_cast<DWORD>(p.y)});
+  }
+  auto draw = [&] {
+    for (Blit& b : blits)
+      if (device.back()->BltFast(b.x, b.y, b.source, &b.rect, flags) != QV_OK) return false;
+    return true;
+  };
+  const std::vector<std::uint16_t> before = bench::frame_pattern();
+  std::vector<std::uint16_t> drawn;
+  if (!device.WriteBack(before) || !draw() || !device.ReadBack(drawn) ||
+      drawn != bench::expected_frame(before, placed, flags == QVBLTFAST_SRCCOLORKEY)) {
+    state.SkipWithError("the blit failed or drew the wrong pixels");
+    return;
+  }
   for (auto _ : state) {
-    benchmark::DoNotOptimize(device.back()->BltFast(0, 0, background, &whole, QVBLTFAST_NOCOLORKEY));
+    if (!draw()) {
+      state.SkipWithError("a blit failed");
+      break;
+    }
     benchmark::ClobberMemory();
   }
-  bench::set_pixels(state, bench::kFramePixels);
+  bench::set_pixels(state, bench::placed_pixels(placed));
+}
+
+void BM_Ours_OpaqueBlit(benchmark::State& state) {
+  RunBlits(state, bench::background_placement(), QVBLTFAST_NOCOLORKEY);
 }
 BENCHMARK(BM_Ours_OpaqueBlit);
 
-// The 150 x 150 sprite blitted into the back buffer with the given flags. Its
-// pixels are what the ratio counts: per pixel against the frame copy per pixel.
-void BlitSprite150(benchmark::State& state, DWORD flags) {
-  BenchDevice device;
-  IQuorvelSurface7* sprite = device.ready() ? device.Picture(150, 150, true) : nullptr;
-  if (sprite == nullptr) {
-    state.SkipWithError("no device");
-    return;
-  }
-  RECT whole{0, 0, 150, 150};
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(device.back()->BltFast(245, 165, sprite, &whole, flags));
-    benchmark::ClobberMemory();
-  }
-  bench::set_pixels(state, 150 * 150);
+// The worst case for a keyed blit: key and colour alternate every two
+// pixels or so.
+void BM_Ours_KeyedRandom150(benchmark::State& state) {
+  RunBlits(state, bench::random150_placement(), QVBLTFAST_SRCCOLORKEY);
 }
+BENCHMARK(BM_Ours_KeyedRandom150);
 
-void BM_Ours_KeyedBlit150(benchmark::State& state) { BlitSprite150(state, QVBLTFAST_SRCCOLORKEY); }
-BENCHMARK(BM_Ours_KeyedBlit150);
-
-// The same rectangle copied without its key: the floor a keyed row can reach.
-void BM_Ours_OpaqueBlit150(benchmark::State& state) { BlitSprite150(state, QVBLTFAST_NOCOLORKEY); }
+// The same rectangle copied without its key: what a row copy costs.
+void BM_Ours_OpaqueBlit150(benchmark::State& state) {
+  RunBlits(state, bench::random150_placement(), QVBLTFAST_NOCOLORKEY);
+}
 BENCHMARK(BM_Ours_OpaqueBlit150);
+
+void BM_Ours_KeyedShape150(benchmark::State& state) {
+  RunBlits(state, bench::disc150_placement(), QVBLTFAST_SRCCOLORKEY);
+}
+BENCHMARK(BM_Ours_KeyedShape150);
+
+void BM_Ours_KeyedProgramSprites(benchmark::State& state) {
+  RunBlits(state, bench::program_sprite_placements(), QVBLTFAST_SRCCOLORKEY);
+}
+BENCHMARK(BM_Ours_KeyedProgramSprites);
 
 void BM_Ours_FlipNoPresent(benchmark::State& state) {
   BenchDevice device;
@@ -147,7 +200,10 @@ void BM_Ours_FlipNoPresent(benchmark::State& state) {
     return;
   }
   for (auto _ : state) {
-    benchmark::DoNotOptimize(device.primary()->Flip(nullptr, 0));
+    if (device.primary()->Flip(nullptr, 0) != QV_OK) {
+      state.SkipWithError("the flip failed");
+      break;
+    }
   }
   bench::set_pixels(state, bench::kFramePixels);
 }

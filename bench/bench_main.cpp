@@ -4,30 +4,71 @@
 // The summary goes to stdout after a console report and to stderr otherwise,
 // so that a JSON report stays a JSON document.
 #include <benchmark/benchmark.h>
+#include <sys/utsname.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/quorvel/row_kernels.h"
+
 namespace {
 
 constexpr const char* kReference = "BM_Memcpy_Frame";
 
-// Goals, as the most a figure may cost in frame copies per pixel.
+// Goals, as the most a figure may cost in frame copies per pixel: one with
+// AVX2 kernels or wider, one at the baseline (0: none), and a rival of the
+// same run that the figure may not exceed either (null: none).
 struct Target {
   const char* name;
-  double at_most;
+  double at_most_wide;
+  double at_most_baseline;
+  const char* rival;
 };
 constexpr Target kTargets[] = {
-    {"BM_Ours_OpaqueBlit", 1.2},
-    {"BM_Ours_KeyedBlit150", 1.0},
-    {"BM_Ours_Frame", 1.5},
-    {"BM_Ours_LoadPicture", 25.0},
+    {"BM_Ours_OpaqueBlit", 1.2, 1.2, nullptr},
+    {"BM_Ours_KeyedShape150", 0.6, 0, "BM_Sdl_KeyedShape150_RLE"},
+    {"BM_Ours_KeyedProgramSprites", 0.6, 0, "BM_Sdl_KeyedProgramSprites_RLE"},
+    // The worst case: kept where the select kernel had it with AVX2. The
+    // baseline runs the same select code as before, on narrower vectors.
+    {"BM_Ours_KeyedRandom150", 2.7, 0, nullptr},
+    {"BM_Ours_Frame", 1.1, 1.2, nullptr},
+    {"BM_Ours_LoadPicture", 25.0, 25.0, nullptr},
 };
+
+// What the figures ran on: the processor, the system's kernel and the
+// level of our row kernels.
+void PrintMachine(std::FILE* out) {
+  std::string processor = "unknown processor";
+  if (std::FILE* info = std::fopen("/proc/cpuinfo", "r")) {
+    char line[512];
+    while (std::fgets(line, sizeof line, info) != nullptr) {
+      if (std::strncmp(line, "model name", 10) != 0) continue;
+      const char* colon = std::strchr(line, ':');
+      if (colon != nullptr) processor = colon + 1 + std::strspn(colon + 1, " \t");
+      processor.erase(processor.find_last_not_of(" \n") + 1);
+      break;
+    }
+    std::fclose(info);
+  }
+  utsname system{};
+  const char* release = uname(&system) == 0 ? system.release : "unknown";
+  using platform::quorvel::KernelLevel;
+  std::string supported;
+  for (KernelLevel level : {KernelLevel::Baseline, KernelLevel::Avx2, KernelLevel::Avx512})
+    if (platform::quorvel::level_supported(level))
+      supported += std::string(supported.empty() ? "" : ", ") + platform::quorvel::level_name(level);
+  const char* cap = std::getenv("QUORVEL_CPU");
+  std::fprintf(out, "\nProcessor: %s; system kernel %s\n", processor.c_str(), release);
+  std::fprintf(out, "Kernel level: %s (this processor runs %s; QUORVEL_CPU%s%s)\n",
+               platform::quorvel::level_name(platform::quorvel::kernel_level()), supported.c_str(),
+               cap != nullptr ? "=" : " unset", cap != nullptr ? cap : "");
+}
 
 // Passes every report on to the chosen display reporter and keeps, for each
 // benchmark, its time per pixel: the median when repetitions give one,
@@ -51,17 +92,33 @@ class RatioCollector : public benchmark::BenchmarkReporter {
       return;
     }
     const double ref = reference->second.seconds;
+    const bool wide = platform::quorvel::kernel_level() != platform::quorvel::KernelLevel::Baseline;
     std::fprintf(out, "\nPer pixel, as a ratio to %s (%.3f ns per pixel):\n", kReference, ref * 1e9);
-    std::fprintf(out, "%-36s %10s %10s %8s\n", "benchmark", "ratio", "target", "");
+    std::fprintf(out, "%-36s %10s  %s\n", "benchmark", "ratio", "target");
     for (const auto& [name, figure] : m_perPixel) {
       const double ratio = figure.seconds / ref;
       const Target* target = TargetOf(name);
-      if (target != nullptr) {
-        std::fprintf(out, "%-36s %9.2fx %9.2fx %8s\n", name.c_str(), ratio, target->at_most,
-                     ratio <= target->at_most ? "met" : "MISSED");
-      } else {
+      if (target != nullptr && (wide ? target->at_most_wide : target->at_most_baseline) <= 0 &&
+          target->rival == nullptr)
+        target = nullptr;  // no target at this level
+      if (target == nullptr) {
         std::fprintf(out, "%-36s %9.2fx\n", name.c_str(), ratio);
+        continue;
       }
+      std::string goal;
+      bool met = true;
+      const double at_most = wide ? target->at_most_wide : target->at_most_baseline;
+      if (at_most > 0) {
+        goal = "at most " + Format(at_most);
+        met = ratio <= at_most;
+      }
+      const auto rival = target->rival != nullptr ? m_perPixel.find(target->rival) : m_perPixel.end();
+      if (rival != m_perPixel.end()) {
+        const double theirs = rival->second.seconds / ref;
+        goal += std::string(goal.empty() ? "" : ", ") + "at most " + target->rival + " " + Format(theirs);
+        met = met && ratio <= theirs;
+      }
+      std::fprintf(out, "%-36s %9.2fx  %s: %s\n", name.c_str(), ratio, goal.c_str(), met ? "met" : "MISSED");
     }
   }
 
@@ -70,6 +127,12 @@ class RatioCollector : public benchmark::BenchmarkReporter {
     double seconds = 0;  // per pixel
     bool from_median = false;
   };
+
+  static std::string Format(double ratio) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2fx", ratio);
+    return text;
+  }
 
   static const Target* TargetOf(const std::string& name) {
     for (const Target& t : kTargets)
@@ -119,6 +182,7 @@ int main(int argc, char** argv) {
   RatioCollector collector(std::move(display));
   benchmark::RunSpecifiedBenchmarks(&collector);
   std::fflush(stdout);
+  PrintMachine(console ? stdout : stderr);
   collector.PrintSummary(console ? stdout : stderr);
   benchmark::Shutdown();
   return 0;

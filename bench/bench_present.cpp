@@ -29,7 +29,7 @@ void BM_Ours_Present(benchmark::State& state) {
     state.SkipWithError("SDL video did not start");
     return;
   }
-  const std::vector<std::uint16_t> pixels = bench::random_pixels(bench::kFrameWidth, bench::kFrameHeight, false);
+  const std::vector<std::uint16_t> pixels = bench::random_picture(bench::kFrameWidth, bench::kFrameHeight, false).pixels;
   const platform::host::FrameView frame{pixels.data(), bench::kFrameWidth, bench::kFrameHeight,
                                         bench::kFrameWidth * 2};
   for (auto _ : state) {
@@ -67,7 +67,7 @@ void RunSdlPresent(benchmark::State& state, bool desktop_size) {
     state.SkipWithError(SDL_GetError());
   } else {
     const std::vector<std::uint16_t> pixels =
-        bench::random_pixels(bench::kFrameWidth, bench::kFrameHeight, false);
+        bench::random_picture(bench::kFrameWidth, bench::kFrameHeight, false).pixels;
     for (int y = 0; y < frame->h; ++y)
       SDL_memcpy(static_cast<std::uint8_t*>(frame->pixels) + static_cast<std::ptrdiff_t>(y) * frame->pitch,
                  pixels.data() + static_cast<std::size_t>(y) * bench::kFrameWidth, bench::kFrameWidth * 2);

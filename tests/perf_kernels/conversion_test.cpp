@@ -36,57 +36,62 @@ const TargetCase kTargets[] = {
     {"555", {0x7C00, 0x03E0, 0x001F}, &to555},
 };
 
+const char* LevelName(ConversionLevel level) { return level == ConversionLevel::Avx2 ? "avx2" : "baseline"; }
+
 class ConversionTest : public gdi_test::GdiTest {
  protected:
   void TearDown() override {
     platform::gdi::detail::set_conversion_level(platform::gdi::detail::best_conversion_level());
     GdiTest::TearDown();
   }
-  static std::vector<ConversionLevel> Levels() {
-    std::vector<ConversionLevel> out{ConversionLevel::Baseline};
-    if (platform::gdi::detail::best_conversion_level() == ConversionLevel::Avx2)
-      out.push_back(ConversionLevel::Avx2);
-    return out;
+};
+
+// One level per case; a level this processor lacks is skipped, and the skip
+// says so in the test's output.
+class ConversionLevelTest : public ConversionTest, public ::testing::WithParamInterface<ConversionLevel> {
+ protected:
+  void SetUp() override {
+    ConversionTest::SetUp();
+    if (!platform::gdi::detail::set_conversion_level(GetParam()))
+      GTEST_SKIP() << "the " << LevelName(GetParam()) << " conversion was not run: this processor lacks it";
   }
 };
 
-TEST_F(ConversionTest, EveryLevelGivesTheFormulasPixels) {
+TEST_P(ConversionLevelTest, GivesTheFormulasPixels) {
   constexpr int kMaxWidth = 70;
   constexpr int kSlack = 5;  // room for the offsets
   constexpr int kRows = 3;
   std::mt19937 rng(4321);
-  for (ConversionLevel level : Levels()) {
-    ASSERT_TRUE(platform::gdi::detail::set_conversion_level(level));
-    for (std::uint16_t bits : {std::uint16_t{24}, std::uint16_t{32}}) {
-      gdi_test::Format format;
-      format.bits = bits;
-      gdi_test::Dib dib(kMaxWidth + kSlack, -kRows, format);
-      ASSERT_NE(dib.get(), nullptr);
-      const int step = bits / 8;
-      for (int y = 0; y < kRows; ++y)
-        for (std::size_t i = 0; i < dib.stride(); ++i) dib.row(y)[i] = static_cast<std::uint8_t>(rng());
-      gdi_test::MemoryDc source(dib.get());
-      for (const TargetCase& t : kTargets) {
-        for (int width = 0; width <= kMaxWidth; ++width) {
-          for (const auto& [sx, dx] : {std::pair{0, 0}, std::pair{1, 3}, std::pair{3, 0}, std::pair{4, 1}}) {
-            const std::string where = std::string(t.what) + " from " + std::to_string(bits) + " bits, level " +
-                                      std::to_string(static_cast<int>(level)) + ", width " + std::to_string(width) +
-                                      ", source x " + std::to_string(sx) + ", destination x " + std::to_string(dx);
-            gdi_test::Surface surface(kMaxWidth + kSlack, kRows, 16, t.masks);
-            surface.fill_words(0xA5A5);
-            gdi_test::TargetDc dest(surface.target);
-            const BOOL drawn = StretchBlt(dest.get(), dx, 0, width, kRows, source.get(), sx, 0, width, kRows, SRCCOPY);
-            // An empty source has no pixel to stretch: refused, nothing drawn.
-            ASSERT_EQ(drawn, width == 0 ? FALSE : TRUE) << where;
-            for (int y = 0; y < kRows; ++y) {
-              for (int x = 0; x < surface.target.width; ++x) {
-                std::uint16_t want = 0xA5A5;  // outside the rectangle nothing changes
-                if (x >= dx && x < dx + width) {
-                  const std::uint8_t* p = dib.row(y) + static_cast<std::size_t>(sx + x - dx) * static_cast<std::size_t>(step);
-                  want = t.expected(p[2], p[1], p[0]);
-                }
-                ASSERT_EQ(surface.word(x, y), want) << where << " at " << x << "," << y;
+  const ConversionLevel level = GetParam();
+  for (std::uint16_t bits : {std::uint16_t{24}, std::uint16_t{32}}) {
+    gdi_test::Format format;
+    format.bits = bits;
+    gdi_test::Dib dib(kMaxWidth + kSlack, -kRows, format);
+    ASSERT_NE(dib.get(), nullptr);
+    const int step = bits / 8;
+    for (int y = 0; y < kRows; ++y)
+      for (std::size_t i = 0; i < dib.stride(); ++i) dib.row(y)[i] = static_cast<std::uint8_t>(rng());
+    gdi_test::MemoryDc source(dib.get());
+    for (const TargetCase& t : kTargets) {
+      for (int width = 0; width <= kMaxWidth; ++width) {
+        for (const auto& [sx, dx] : {std::pair{0, 0}, std::pair{1, 3}, std::pair{3, 0}, std::pair{4, 1}}) {
+          const std::string where = std::string(t.what) + " from " + std::to_string(bits) + " bits, level " +
+                                    std::to_string(static_cast<int>(level)) + ", width " + std::to_string(width) +
+                                    ", source x " + std::to_string(sx) + ", destination x " + std::to_string(dx);
+          gdi_test::Surface surface(kMaxWidth + kSlack, kRows, 16, t.masks);
+          surface.fill_words(0xA5A5);
+          gdi_test::TargetDc dest(surface.target);
+          const BOOL drawn = StretchBlt(dest.get(), dx, 0, width, kRows, source.get(), sx, 0, width, kRows, SRCCOPY);
+          // An empty source has no pixel to stretch: refused, nothing drawn.
+          ASSERT_EQ(drawn, width == 0 ? FALSE : TRUE) << where;
+          for (int y = 0; y < kRows; ++y) {
+            for (int x = 0; x < surface.target.width; ++x) {
+              std::uint16_t want = 0xA5A5;  // outside the rectangle nothing changes
+              if (x >= dx && x < dx + width) {
+                const std::uint8_t* p = dib.row(y) + static_cast<std::size_t>(sx + x - dx) * static_cast<std::size_t>(step);
+                want = t.expected(p[2], p[1], p[0]);
               }
+              ASSERT_EQ(surface.word(x, y), want) << where << " at " << x << "," << y;
             }
           }
         }
@@ -94,6 +99,11 @@ TEST_F(ConversionTest, EveryLevelGivesTheFormulasPixels) {
     }
   }
 }
+
+std::string ParamName(const ::testing::TestParamInfo<ConversionLevel>& level) { return LevelName(level.param); }
+
+INSTANTIATE_TEST_SUITE_P(Levels, ConversionLevelTest,
+                         ::testing::Values(ConversionLevel::Baseline, ConversionLevel::Avx2), ParamName);
 
 TEST_F(ConversionTest, ALevelTheProcessorLacksIsRefused) {
   if (platform::gdi::detail::best_conversion_level() == ConversionLevel::Avx2) {

@@ -12,33 +12,11 @@
 namespace {
 
 using qvtest::DeviceTest;
+using qvtest::Expected;
 using qvtest::FillPattern;
+using qvtest::Image;
 using qvtest::Pixels;
-
-using Image = std::vector<std::vector<std::uint32_t>>;
-
-Image Read(IQuorvelSurface7* surface) {
-  Pixels px(surface);
-  EXPECT_TRUE(px.ok());
-  Image out;
-  for (DWORD y = 0; px.ok() && y < px.desc().dwHeight; ++y) out.push_back(px.row(static_cast<int>(y)));
-  return out;
-}
-
-// What a blit must produce, computed from copies taken before it: the source
-// is read as it was, so overlap within one surface cannot change the answer.
-Image Expected(const Image& dst, const Image& src, RECT r, int x, int y, bool keyed,
-               std::uint32_t low = 0, std::uint32_t high = 0, std::uint32_t colour_bits = 0xFFFF) {
-  Image out = dst;
-  for (LONG sy = r.top; sy < r.bottom; ++sy)
-    for (LONG sx = r.left; sx < r.right; ++sx) {
-      const std::uint32_t s = src[static_cast<std::size_t>(sy)][static_cast<std::size_t>(sx)];
-      const std::uint32_t colour = s & colour_bits;
-      if (keyed && colour >= low && colour <= high) continue;
-      out[static_cast<std::size_t>(y + sy - r.top)][static_cast<std::size_t>(x + sx - r.left)] = s;
-    }
-  return out;
-}
+using qvtest::Read;
 
 using BltFast = DeviceTest;
 

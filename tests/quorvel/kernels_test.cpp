@@ -1,11 +1,15 @@
-// The fast keyed row kernels against their plain reference, bit for bit, on
-// random rows: every width from 0 to 70, odd offsets, rows that are all key,
-// rows with no key, and overlapping rows in both directions.
+// The fast keyed row kernels of every level against their plain reference,
+// bit for bit, on random rows: every width from 0 to 70, odd source and
+// destination offsets, rows that are all key, rows with no key, and
+// overlapping rows in both directions; and how the level is chosen.
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <iostream>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "platform/quorvel/row_kernels.h"
@@ -13,8 +17,12 @@
 
 namespace {
 
+using platform::quorvel::capped_level;
+using platform::quorvel::kernel_level;
 using platform::quorvel::KernelLevel;
 using platform::quorvel::KeyedRowFn;
+using platform::quorvel::level_name;
+using platform::quorvel::level_supported;
 using platform::quorvel::keyed_row_kernel;
 using platform::quorvel::keyed_row_reference;
 using platform::quorvel::PixelFormat;
@@ -31,21 +39,35 @@ struct FormatCase {
   std::size_t bytes;
 };
 
-class KernelTest : public ::testing::TestWithParam<FormatCase> {
+struct LevelCase {
+  FormatCase format;
+  KernelLevel level;
+};
+
+void PrintTo(const LevelCase& c, std::ostream* os) {
+  *os << (c.format.bytes == 2 ? "RGB565" : "XRGB8888") << " at " << level_name(c.level);
+}
+
+std::string CaseName(const ::testing::TestParamInfo<LevelCase>& info) {
+  return std::string(info.param.format.bytes == 2 ? "Rgb565_" : "Xrgb8888_") + level_name(info.param.level);
+}
+
+// One format at one level; a level this processor lacks is skipped, and
+// the skip says so in the test's output.
+class KernelTest : public ::testing::TestWithParam<LevelCase> {
  protected:
-  // Every fast kernel this processor runs; the baseline always.
-  std::vector<KeyedRowFn> FastKernels() const {
-    std::vector<KeyedRowFn> out;
-    for (KernelLevel level : {KernelLevel::Baseline, KernelLevel::Avx2, KernelLevel::Avx512})
-      if (KeyedRowFn k = keyed_row_kernel(GetParam().format, level)) out.push_back(k);
-    EXPECT_FALSE(out.empty());
-    EXPECT_EQ(out.back(), keyed_row_kernel(GetParam().format));  // the widest is the one used
-    return out;
+  void SetUp() override {
+    if (!level_supported(GetParam().level))
+      GTEST_SKIP() << "the " << level_name(GetParam().level)
+                   << " kernels were not run: this processor (or this build) lacks them";
+    m_fast = keyed_row_kernel(GetParam().format.format, GetParam().level);
+    ASSERT_NE(m_fast, nullptr);
   }
+  KeyedRowFn m_fast = nullptr;
 };
 
 TEST_P(KernelTest, FastMatchesReference) {
-  const FormatCase f = GetParam();
+  const FormatCase f = GetParam().format;
   const KeyCase keys[] = {
       {"some key", 3, 5, 0, 8},
       {"all key", 0, 0xFFFFFFFFu, 0, 0x10000},
@@ -56,44 +78,39 @@ TEST_P(KernelTest, FastMatchesReference) {
       {"unused byte ignored", 0, 0, 0, 4},  // 32-bit: high bytes set below
   };
   std::mt19937 rng(1234);
-  const std::vector<KeyedRowFn> kernels = FastKernels();
   constexpr std::size_t kMaxWidth = 70;  // past two rounds of the widest vectors
   constexpr std::size_t kSlack = 8;  // odd offsets on either side
   for (const KeyCase& key : keys) {
     for (std::size_t width = 0; width <= kMaxWidth; ++width) {
-      for (std::size_t offset : {std::size_t{0}, std::size_t{1}, std::size_t{3}}) {
-        std::vector<std::uint8_t> src((kMaxWidth + kSlack) * f.bytes);
-        std::vector<std::uint8_t> dst_fast(src.size());
-        for (std::size_t i = 0; i < src.size() / f.bytes; ++i) {
-          std::uint32_t v = key.base + static_cast<std::uint32_t>(rng() % key.pixel_range);
-          if (f.bytes == 4) v |= static_cast<std::uint32_t>(rng() & 0xFF) << 24;
-          std::memcpy(src.data() + i * f.bytes, &v, f.bytes);
-          const std::uint32_t d = static_cast<std::uint32_t>(rng());
-          std::memcpy(dst_fast.data() + i * f.bytes, &d, f.bytes);
-        }
-        std::vector<std::uint8_t> dst_ref = dst_fast;
-        keyed_row_reference(f.format)(dst_ref.data() + offset * f.bytes, src.data() + 2 * f.bytes,
-                                      width, key.low, key.high);
-        const std::vector<std::uint8_t> dst_start = dst_fast;
-        for (std::size_t k = 0; k < kernels.size(); ++k) {
-          dst_fast = dst_start;
-          kernels[k](dst_fast.data() + offset * f.bytes, src.data() + 2 * f.bytes, width, key.low,
-                     key.high);
-          ASSERT_EQ(dst_fast, dst_ref)
-              << key.what << " width " << width << " offset " << offset << " kernel " << k;
+      for (std::size_t src_at : {std::size_t{0}, std::size_t{1}, std::size_t{2}, std::size_t{5}}) {
+        for (std::size_t dst_at : {std::size_t{0}, std::size_t{1}, std::size_t{3}}) {
+          std::vector<std::uint8_t> src((kMaxWidth + kSlack) * f.bytes);
+          std::vector<std::uint8_t> dst_fast(src.size());
+          for (std::size_t i = 0; i < src.size() / f.bytes; ++i) {
+            std::uint32_t v = key.base + static_cast<std::uint32_t>(rng() % key.pixel_range);
+            if (f.bytes == 4) v |= static_cast<std::uint32_t>(rng() & 0xFF) << 24;
+            std::memcpy(src.data() + i * f.bytes, &v, f.bytes);
+            const std::uint32_t d = static_cast<std::uint32_t>(rng());
+            std::memcpy(dst_fast.data() + i * f.bytes, &d, f.bytes);
+          }
+          std::vector<std::uint8_t> dst_ref = dst_fast;
+          keyed_row_reference(f.format)(dst_ref.data() + dst_at * f.bytes, src.data() + src_at * f.bytes, width,
+                                        key.low, key.high);
+          m_fast(dst_fast.data() + dst_at * f.bytes, src.data() + src_at * f.bytes, width, key.low, key.high);
+          ASSERT_EQ(dst_fast, dst_ref) << key.what << " width " << width << " source at " << src_at
+                                       << " destination at " << dst_at;
         }
       }
     }
   }
 }
 
-// Both kernels within one buffer: the destination a few pixels before or
-// after the source, as BltFast does for a same-row move.
+// The fast and the reference kernel within one buffer: the destination a
+// few pixels before or after the source, as BltFast does for a same-row move.
 TEST_P(KernelTest, OverlapMatchesACopiedAsideSource) {
-  const FormatCase f = GetParam();
+  const FormatCase f = GetParam().format;
   std::mt19937 rng(99);
-  std::vector<KeyedRowFn> kernels = FastKernels();
-  kernels.push_back(keyed_row_reference(f.format));
+  const KeyedRowFn kernels[] = {m_fast, keyed_row_reference(f.format)};
   for (int shift : {-17, -9, -3, -1, 1, 2, 8, 16, 21}) {
     for (std::size_t width : {std::size_t{5}, std::size_t{16}, std::size_t{33}, std::size_t{64}, std::size_t{71}}) {
       std::vector<std::uint8_t> row((width + 48) * f.bytes);
@@ -108,7 +125,7 @@ TEST_P(KernelTest, OverlapMatchesACopiedAsideSource) {
                                             original.begin() + static_cast<std::ptrdiff_t>((src_at + width) * f.bytes));
       keyed_row_reference(f.format)(model.data() + dst_at * f.bytes, aside.data(), width, 0, 0);
 
-      for (std::size_t k = 0; k < kernels.size(); ++k) {
+      for (std::size_t k = 0; k < 2; ++k) {
         row = original;
         kernels[k](row.data() + dst_at * f.bytes, row.data() + src_at * f.bytes, width, 0, 0);
         ASSERT_EQ(row, model) << "shift " << shift << " width " << width << " kernel " << k;
@@ -117,9 +134,50 @@ TEST_P(KernelTest, OverlapMatchesACopiedAsideSource) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, KernelTest,
-                         ::testing::Values(FormatCase{PixelFormat::Rgb565, 2},
-                                           FormatCase{PixelFormat::Xrgb8888, 4}));
+INSTANTIATE_TEST_SUITE_P(
+    Levels, KernelTest,
+    ::testing::Values(LevelCase{{PixelFormat::Rgb565, 2}, KernelLevel::Baseline},
+                      LevelCase{{PixelFormat::Rgb565, 2}, KernelLevel::Avx2},
+                      LevelCase{{PixelFormat::Rgb565, 2}, KernelLevel::Avx512},
+                      LevelCase{{PixelFormat::Xrgb8888, 4}, KernelLevel::Baseline},
+                      LevelCase{{PixelFormat::Xrgb8888, 4}, KernelLevel::Avx2},
+                      LevelCase{{PixelFormat::Xrgb8888, 4}, KernelLevel::Avx512}),
+    CaseName);
+
+// The level in use is the highest the processor runs unless QUORVEL_CPU
+// names a lower one; a cap never raises it, and a word that names no level
+// changes nothing.
+TEST(KernelLevels, TheCapLowersButNeverRaises) {
+  struct Case {
+    const char* cap;
+    KernelLevel best, expected;
+  } cases[] = {
+      {nullptr, KernelLevel::Avx2, KernelLevel::Avx2},
+      {"baseline", KernelLevel::Avx2, KernelLevel::Baseline},
+      {"avx2", KernelLevel::Avx512, KernelLevel::Avx2},
+      {"avx512", KernelLevel::Avx2, KernelLevel::Avx2},
+      {"avx2", KernelLevel::Baseline, KernelLevel::Baseline},
+      {"avx512", KernelLevel::Avx512, KernelLevel::Avx512},
+      {"AVX2", KernelLevel::Avx512, KernelLevel::Avx512},
+      {"", KernelLevel::Avx2, KernelLevel::Avx2},
+      {"fast", KernelLevel::Avx2, KernelLevel::Avx2},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(capped_level(c.cap, c.best), c.expected) << (c.cap ? c.cap : "no cap") << " over "
+                                                       << level_name(c.best);
+}
+
+TEST(KernelLevels, TheDeviceUsesTheCappedLevel) {
+  KernelLevel best = KernelLevel::Baseline;
+  for (KernelLevel level : {KernelLevel::Avx2, KernelLevel::Avx512})
+    if (level_supported(level)) best = level;
+  const KernelLevel in_use = kernel_level();
+  EXPECT_EQ(in_use, capped_level(std::getenv("QUORVEL_CPU"), best));
+  EXPECT_TRUE(level_supported(in_use));
+  for (PixelFormat format : {PixelFormat::Rgb565, PixelFormat::Xrgb8888})
+    EXPECT_EQ(keyed_row_kernel(format), keyed_row_kernel(format, in_use));
+  std::cout << "kernel level in use: " << level_name(in_use) << "\n";
+}
 
 // The whole-rectangle kernel against the reference row by row, between two
 // buffers of different pitch: every destination start within a vector (so
@@ -129,7 +187,8 @@ TEST(RectKernel, MatchesTheReferenceRowByRow) {
   using platform::quorvel::detail::cpu_has_avx512;
   using platform::quorvel::detail::keyed_rect_avx512;
   using platform::quorvel::detail::KeyedRectFn;
-  if (!cpu_has_avx512()) GTEST_SKIP() << "no AVX-512 on this processor";
+  if (!cpu_has_avx512())
+    GTEST_SKIP() << "the avx512 rectangle kernel was not run: this processor lacks AVX-512 BW and VL";
   const KeyedRectFn rect = keyed_rect_avx512(PixelFormat::Rgb565);
   ASSERT_NE(rect, nullptr);
   EXPECT_EQ(keyed_rect_avx512(PixelFormat::Xrgb8888), nullptr);  // rows one by one there

@@ -2,9 +2,12 @@
 // branch-free select; the reference kernels are the plain per-pixel rule.
 // Both go backwards when the destination starts after the source, so an
 // overlapping same-surface row reads every source pixel before it is
-// overwritten. The widest kernel the processor runs is chosen once.
+// overwritten. The level is chosen once: the widest the processor runs,
+// unless QUORVEL_CPU asks for less.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 
 #include "keyed_row_fast.h"
 #include "platform/quorvel/row_kernels.h"
@@ -44,26 +47,66 @@ bool has_avx2() {
 #endif
 }
 
+constexpr KernelLevel kLevels[] = {KernelLevel::Baseline, KernelLevel::Avx2, KernelLevel::Avx512};
+
 }  // namespace
 
+const char* level_name(KernelLevel level) {
+  switch (level) {
+    case KernelLevel::Baseline:
+      return "baseline";
+    case KernelLevel::Avx2:
+      return "avx2";
+    case KernelLevel::Avx512:
+      return "avx512";
+  }
+  return "?";
+}
+
+bool level_supported(KernelLevel level) {
+  switch (level) {
+    case KernelLevel::Baseline:
+      return true;
+    case KernelLevel::Avx2:
+      return has_avx2() && detail::keyed_row_avx2(PixelFormat::Rgb565) != nullptr;
+    case KernelLevel::Avx512:
+      return detail::cpu_has_avx512() && detail::keyed_row_avx512(PixelFormat::Rgb565) != nullptr;
+  }
+  return false;
+}
+
+KernelLevel capped_level(const char* cap, KernelLevel best) {
+  if (cap == nullptr) return best;
+  for (KernelLevel level : kLevels)
+    if (std::strcmp(cap, level_name(level)) == 0) return level < best ? level : best;
+  return best;
+}
+
+KernelLevel kernel_level() {
+  static const KernelLevel chosen = [] {
+    KernelLevel best = KernelLevel::Baseline;
+    for (KernelLevel level : kLevels)
+      if (level_supported(level)) best = level;
+    return capped_level(std::getenv("QUORVEL_CPU"), best);
+  }();
+  return chosen;
+}
+
 KeyedRowFn keyed_row_kernel(PixelFormat format, KernelLevel level) {
+  if (!level_supported(level)) return nullptr;
   switch (level) {
     case KernelLevel::Baseline:
       return format == PixelFormat::Rgb565 ? &detail::keyed_fast<std::uint16_t, 16>
                                            : &detail::keyed_fast<std::uint32_t, 16>;
     case KernelLevel::Avx2:
-      return has_avx2() ? detail::keyed_row_avx2(format) : nullptr;
+      return detail::keyed_row_avx2(format);
     case KernelLevel::Avx512:
-      return detail::cpu_has_avx512() ? detail::keyed_row_avx512(format) : nullptr;
+      return detail::keyed_row_avx512(format);
   }
   return nullptr;
 }
 
-KeyedRowFn keyed_row_kernel(PixelFormat format) {
-  if (KeyedRowFn masked = keyed_row_kernel(format, KernelLevel::Avx512)) return masked;
-  if (KeyedRowFn wide = keyed_row_kernel(format, KernelLevel::Avx2)) return wide;
-  return keyed_row_kernel(format, KernelLevel::Baseline);
-}
+KeyedRowFn keyed_row_kernel(PixelFormat format) { return keyed_row_kernel(format, kernel_level()); }
 
 KeyedRowFn keyed_row_reference(PixelFormat format) {
   return format == PixelFormat::Rgb565 ? &keyed_reference<std::uint16_t>

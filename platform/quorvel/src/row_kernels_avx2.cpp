@@ -7,6 +7,7 @@
 
 #if defined(__AVX2__)
 #include "keyed_row_fast.h"
+#include "keyed_runs_copy.h"
 #endif
 
 namespace platform::quorvel::detail {
@@ -17,6 +18,14 @@ KeyedRowFn keyed_row_avx2(PixelFormat format) {
                                        : &keyed_fast<std::uint32_t, 32>;
 #else
   (void)format;
+  return nullptr;
+#endif
+}
+
+RunBlitFn run_blit_avx2() {
+#if defined(__AVX2__)
+  return &blit_runs<32, 0>;
+#else
   return nullptr;
 #endif
 }

@@ -3,6 +3,7 @@
 #include "surface.h"
 
 #include <new>
+#include <typeinfo>
 #include <utility>
 
 #include "accounting.h"
@@ -25,7 +26,8 @@ Surface::Surface(std::shared_ptr<DeviceCore> core, Role role, PixelFormat format
       height_(height),
       made_in_(core_->mode()),
       keyed_row_(keyed_row_kernel(format)),
-      keyed_rect_(cpu_has_avx512() ? keyed_rect_avx512(format) : nullptr) {
+      keyed_rect_(kernel_level() == KernelLevel::Avx512 ? keyed_rect_avx512(format) : nullptr),
+      run_blit_(run_blit_kernel()) {
   core_->add(this);
   ++counters().surfaces;
 }
@@ -102,7 +104,12 @@ HRESULT Surface::create(const std::shared_ptr<DeviceCore>& core, const SurfaceRe
   return QV_OK;
 }
 
-Surface* Surface::from(IQuorvelSurface7* surface) { return dynamic_cast<Surface*>(surface); }
+// The class is final: comparing types is enough, and cheaper than a cast
+// that searches the hierarchy on every blit.
+Surface* Surface::from(IQuorvelSurface7* surface) {
+  if (surface == nullptr || typeid(*surface) != typeid(Surface)) return nullptr;
+  return static_cast<Surface*>(surface);
+}
 
 // ---------------------------------------------------------------------------
 HRESULT Surface::QueryInterface(REFIID riid, void** ppvObject) {
@@ -218,6 +225,7 @@ HRESULT Surface::Restore() {
   // now, and none is given back while another program holds the screen.
   if (!(core_->mode() == made_in_)) return QVERR_WRONGMODE;
   if (core_->focus_lost()) return QVERR_NOEXCLUSIVEMODE;
+  runs_.forget();
   if (lost_) {
     buffer_.fill_garbage();
     lost_ = false;
@@ -238,6 +246,7 @@ HRESULT Surface::SetColorKey(DWORD dwFlags, LPQVCOLORKEY lpColorKey) {
     return QVERR_INVALIDPARAMS;
   has_key_ = true;
   key_ = *lpColorKey;
+  runs_.forget();
   return QV_OK;
 }
 

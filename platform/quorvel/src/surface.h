@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "device_core.h"
+#include "keyed_runs.h"
 #include "pixel_buffer.h"
 #include "platform/quorvel/row_kernels.h"
 #include "row_kernels_avx512.h"
@@ -87,6 +88,8 @@ class Surface final : public IQuorvelSurface7 {
   QVCOLORKEY key_{};
   KeyedRowFn keyed_row_;
   KeyedRectFn keyed_rect_;  // null where rows go one call each
+  RunBlitFn run_blit_;
+  KeyedRuns runs_;  // as a keyed source; forgotten whenever pixels or key may change
   IQuorvelClipper* clipper_ = nullptr;  // one reference held
   Surface* back_buffer_ = nullptr;      // primary: its back buffer
   Surface* primary_ = nullptr;          // back buffer: the primary it belongs to

@@ -1,6 +1,7 @@
 // BltFast: everything is checked first, then rows are copied by memmove
-// (opaque) or by the source's keyed row kernel. Nothing is drawn unless the
-// whole rectangle fits both surfaces.
+// (opaque), by the source's visible runs (keyed, where its runs are long) or
+// by the keyed row kernel. Nothing is drawn unless the whole rectangle fits
+// both surfaces. The destination's own runs are forgotten: its pixels change.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -49,6 +50,15 @@ HRESULT Surface::BltFast(DWORD dwX, DWORD dwY, IQuorvelSurface7* lpSrcSurface, L
   std::uint8_t* to_row = buffer_.row(dwY) + std::size_t{dwX} * bpp;
   const bool keyed = (dwTrans & QVBLTFAST_SRCCOLORKEY) && src->has_key_;
 
+  // The runs are a copy of the source's pixels: right for any overlap.
+  if (keyed && src->runs_.prepare(KeyedPicture{src->buffer_.data(), src_pitch, src->width_, src->height_, format_,
+                                               src->key_.dwColorSpaceLowValue, src->key_.dwColorSpaceHighValue})) {
+    src->run_blit_(src->runs_.view(), to_row, dst_pitch, static_cast<std::size_t>(r.left) * bpp, row_bytes,
+                   static_cast<std::size_t>(r.top), h);
+    runs_.forget();  // after the copy: the source may be this surface
+    return QV_OK;
+  }
+  runs_.forget();
   if (!keyed && row_bytes == src_pitch && row_bytes == dst_pitch) {
     std::memmove(to_row, from_row, row_bytes * h);  // both sides one block
     return QV_OK;

@@ -20,14 +20,27 @@ enum class PixelFormat {
 using KeyedRowFn = void (*)(std::uint8_t* dst, const std::uint8_t* src, std::size_t pixels,
                             std::uint32_t low, std::uint32_t high);
 
-// The fastest kernel this processor runs for a format.
+// Vector widths, lowest first. Avx512: masked stores on 256-bit vectors
+// (AVX-512 BW and VL).
+enum class KernelLevel { Baseline, Avx2, Avx512 };
+
+// "baseline", "avx2", "avx512": the names QUORVEL_CPU takes.
+const char* level_name(KernelLevel level);
+// Whether this processor, and this build, run the level's kernels.
+bool level_supported(KernelLevel level);
+// The level the device uses: the highest one supported, capped by the
+// environment variable QUORVEL_CPU when it names a level. Read once.
+KernelLevel kernel_level();
+// The rule kernel_level() applies: a cap that names a level lowers `best`
+// to it, never raises it; no cap, or one naming no level, leaves `best`.
+KernelLevel capped_level(const char* cap, KernelLevel best);
+
+// The kernel of the level in use for a format.
 KeyedRowFn keyed_row_kernel(PixelFormat format);
 KeyedRowFn keyed_row_reference(PixelFormat format);
 
-// Each vector width on its own, so tests can hold every one to the
-// reference: null when the processor (or the build) lacks it.
-// Avx512: masked stores on 256-bit vectors (AVX-512 BW and VL).
-enum class KernelLevel { Baseline, Avx2, Avx512 };
+// Each level on its own, so tests can hold every one to the reference:
+// null when the processor (or the build) lacks it. Not capped.
 KeyedRowFn keyed_row_kernel(PixelFormat format, KernelLevel level);
 
 }  // namespace platform::quorvel
