@@ -88,7 +88,9 @@ bool KeyedRuns::build(const KeyedPicture& picture, bool only_long_runs) {
   const std::size_t row_bytes = std::size_t{picture.width} * bpp;
   const std::size_t blocks = (row_bytes + kRunBlockBytes - 1) / kRunBlockBytes;
   const std::size_t index_entries = std::size_t{picture.height} * (blocks + 1);
-  if (shown * bpp > kMaxPackedBytes || index_entries * sizeof(std::uint32_t) > kMaxPackedBytes) return false;
+  if (shown * bpp > kMaxPackedBytes || index_entries * sizeof(std::uint32_t) > kMaxPackedBytes ||
+      runs * sizeof(ClassedRun) > kMaxPackedBytes)
+    return false;
   if (only_long_runs && shown < runs * kMinPixelsPerRun) return false;
 
   try {
