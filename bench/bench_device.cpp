@@ -193,6 +193,14 @@ void BM_Ours_KeyedProgramSprites(benchmark::State& state) {
 }
 BENCHMARK(BM_Ours_KeyedProgramSprites);
 
+// The same two rectangles copied without their key: a row copy writes every
+// cache line of them, the least a keyed blit could cost where its runs
+// reach into every line.
+void BM_Ours_OpaqueProgramSprites(benchmark::State& state) {
+  RunBlits(state, bench::program_sprite_placements(), QVBLTFAST_NOCOLORKEY);
+}
+BENCHMARK(BM_Ours_OpaqueProgramSprites);
+
 void BM_Ours_FlipNoPresent(benchmark::State& state) {
   BenchDevice device;
   if (!device.ready()) {

@@ -11,6 +11,7 @@
 #include <ostream>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/quorvel/row_kernels.h"
@@ -92,6 +93,16 @@ Picture Draw(Shape shape, std::size_t width, std::size_t height, std::size_t byt
   return p;
 }
 
+// Every picture width from 1 to 70, and two whose runs are longer than any
+// of those.
+std::vector<std::size_t> Widths() {
+  std::vector<std::size_t> widths;
+  for (std::size_t width = 1; width <= 70; ++width) widths.push_back(width);
+  widths.push_back(200);
+  widths.push_back(333);
+  return widths;
+}
+
 class RunKernel : public ::testing::TestWithParam<KernelLevel> {
  protected:
   void SetUp() override {
@@ -110,7 +121,7 @@ TEST_P(RunKernel, CopiesWhatTheReferenceCopies) {
   for (std::size_t bytes : {std::size_t{2}, std::size_t{4}}) {
     const PixelFormat format = bytes == 2 ? PixelFormat::Rgb565 : PixelFormat::Xrgb8888;
     for (Shape shape : {Shape::Disc, Shape::RandomKey, Shape::Bands, Shape::AllKey, Shape::NoKey}) {
-      for (std::size_t width = 1; width <= 70; ++width) {
+      for (std::size_t width : Widths()) {
         const Picture picture = Draw(shape, width, kRows + 1, bytes, rng);
         KeyedRuns runs;
         ASSERT_TRUE(runs.describe(KeyedPicture{picture.pixels.data(), picture.pitch,
@@ -120,20 +131,23 @@ TEST_P(RunKernel, CopiesWhatTheReferenceCopies) {
         for (std::size_t left : {std::size_t{0}, std::size_t{1}, std::size_t{3}, width / 2}) {
           for (std::size_t right : {width, width - width / 3}) {
             if (right <= left) continue;
-            for (std::size_t top : {std::size_t{0}, std::size_t{1}}) {
+            // Rows from the top or below it, and every row of the picture.
+            for (auto [top, rows] : {std::pair{std::size_t{0}, kRows}, std::pair{std::size_t{1}, kRows},
+                                     std::pair{std::size_t{0}, kRows + 1}}) {
               for (std::size_t at : {std::size_t{0}, std::size_t{1}, std::size_t{3}}) {
                 const std::size_t dst_pitch = (width + 8) * bytes;
-                std::vector<std::uint8_t> got(dst_pitch * kRows);
+                std::vector<std::uint8_t> got(dst_pitch * (kRows + 1));
                 for (auto& b : got) b = static_cast<std::uint8_t>(rng());
                 std::vector<std::uint8_t> want = got;
-                for (std::size_t y = 0; y < kRows; ++y)
+                for (std::size_t y = 0; y < rows; ++y)
                   keyed_row_reference(format)(want.data() + y * dst_pitch + at * bytes,
                                               picture.pixels.data() + (top + y) * picture.pitch + left * bytes,
                                               right - left, 0, 0);
                 m_blit(runs.view(), got.data() + at * bytes, dst_pitch, left * bytes, (right - left) * bytes, top,
-                       kRows);
+                       rows);
                 ASSERT_EQ(got, want) << ShapeName(shape) << ", " << bytes << "-byte pixels, width " << width
-                                     << ", columns " << left << ".." << right << ", top " << top
+                                     << ", columns " << left << ".." << right << ", rows " << top << ".."
+                                     << top + rows
                                      << ", destination at " << at;
               }
             }

@@ -2,6 +2,7 @@
 // them and the select kernel.
 #include "keyed_runs.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -19,6 +20,12 @@ constexpr std::size_t kMinPixelsPerRun = 8;
 // A description never costs more than this on top of the picture; a larger
 // keyed picture keeps the select.
 constexpr std::size_t kMaxPackedBytes = std::size_t{8} << 20;
+
+std::uint32_t size_class(std::size_t length) {
+  std::uint32_t c = 0;
+  while (c + 1 < kRunClasses && length > (std::size_t{4} << c)) ++c;
+  return c;
+}
 
 }  // namespace
 
@@ -81,7 +88,9 @@ bool KeyedRuns::build(const KeyedPicture& picture, bool only_long_runs) {
   const std::size_t row_bytes = std::size_t{picture.width} * bpp;
   const std::size_t blocks = (row_bytes + kRunBlockBytes - 1) / kRunBlockBytes;
   const std::size_t index_entries = std::size_t{picture.height} * (blocks + 1);
-  if (shown * bpp > kMaxPackedBytes || index_entries * sizeof(std::uint32_t) > kMaxPackedBytes) return false;
+  if (shown * bpp > kMaxPackedBytes || index_entries * sizeof(std::uint32_t) > kMaxPackedBytes ||
+      runs * sizeof(ClassedRun) > kMaxPackedBytes)
+    return false;
   if (only_long_runs && shown < runs * kMinPixelsPerRun) return false;
 
   try {
@@ -92,6 +101,9 @@ bool KeyedRuns::build(const KeyedPicture& picture, bool only_long_runs) {
     block_first_.resize(index_entries);
     runs_.clear();
     runs_.reserve(runs);
+    classed_.clear();
+    classed_.reserve(runs);
+    class_first_.resize(kRunClasses * (blocks + 1));
     pixels_.resize(shown * bpp);
   } catch (const std::bad_alloc&) {
     return false;
@@ -118,9 +130,25 @@ bool KeyedRuns::build(const KeyedPicture& picture, bool only_long_runs) {
     std::memcpy(pixels_.data() + packed, picture.pixels + std::size_t{y} * picture.pitch + start * bpp, bytes);
     runs_.push_back(VisibleRun{static_cast<std::uint32_t>(start * bpp), static_cast<std::uint32_t>(bytes),
                                static_cast<std::uint32_t>(packed)});
+    classed_.push_back(ClassedRun{static_cast<std::uint32_t>(start * bpp), static_cast<std::uint32_t>(bytes),
+                                  static_cast<std::uint32_t>(packed), y});
     packed += bytes;
   });
   close_rows(picture.height);
+  // Rows stay in order within a class and block: the stores go down the
+  // destination as the runs are found.
+  auto key = [](const ClassedRun& run) {
+    return std::size_t{size_class(run.length)} * (std::size_t{1} << 32) + run.start / kRunBlockBytes;
+  };
+  std::stable_sort(classed_.begin(), classed_.end(),
+                   [&](const ClassedRun& a, const ClassedRun& b) { return key(a) < key(b); });
+  std::size_t r = 0;
+  for (std::size_t c = 0; c < kRunClasses; ++c)
+    for (std::size_t b = 0; b <= blocks; ++b) {
+      const std::size_t first = c * (std::size_t{1} << 32) + (b == blocks ? std::size_t{1} << 31 : b);
+      while (r < classed_.size() && key(classed_[r]) < first) ++r;
+      class_first_[c * (blocks + 1) + b] = static_cast<std::uint32_t>(r);
+    }
   return true;
 }
 

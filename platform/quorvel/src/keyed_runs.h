@@ -20,6 +20,19 @@ struct VisibleRun {
   std::uint32_t packed;
 };
 
+// The same runs again, sorted by size class, then by the block their start
+// lies in, then by row. A run of class c has 4 << (c - 1) < length <=
+// 4 << c bytes (class 0 from 2 bytes, the last class unbounded), and the
+// blit copies every run of a class with the same fixed moves: no branch on
+// a run's length that the processor would have to guess.
+struct ClassedRun {
+  std::uint32_t start;
+  std::uint32_t length;
+  std::uint32_t packed;
+  std::uint32_t row;
+};
+inline constexpr std::size_t kRunClasses = 9;
+
 // Byte columns of a row are grouped in blocks of this many, so that a
 // rectangle that starts inside a row finds its first run in a step or two.
 inline constexpr std::size_t kRunBlockBytes = 64;
@@ -30,7 +43,9 @@ inline constexpr std::size_t kRunBlockBytes = 64;
 // block, so that a rectangle reads its rows' entries from one stretch.
 // clean[b] is true where no run of any row crosses byte b * kRunBlockBytes
 // (the row's end counts as entry `blocks`): a rectangle whose edges are
-// clean needs no run cut.
+// clean needs no run cut. class_first[c * (blocks + 1) + b] is the index of
+// class c's first run in `classed` that starts at or past byte
+// b * kRunBlockBytes; entry `blocks` is where the class ends.
 struct RunsView {
   const std::uint32_t* block_first;
   const std::uint8_t* clean;
@@ -39,6 +54,8 @@ struct RunsView {
   std::size_t row_bytes;
   const VisibleRun* runs;
   const std::uint8_t* pixels;
+  const ClassedRun* classed;
+  const std::uint32_t* class_first;
 };
 
 // Copies the visible pixels of the source rectangle with byte columns
@@ -77,8 +94,10 @@ class KeyedRuns {
   // false only when it is too large or memory runs short.
   bool describe(const KeyedPicture& picture);
 
-  RunsView view() const { return RunsView{block_first_.data(), clean_.data(), blocks_, height_, row_bytes_, runs_.data(),
-                                         pixels_.data()}; }
+  RunsView view() const {
+    return RunsView{block_first_.data(), clean_.data(),   blocks_,         height_,           row_bytes_,
+                    runs_.data(),        pixels_.data(), classed_.data(), class_first_.data()};
+  }
 
  private:
   enum class Use { Unknown, Runs, Select };
@@ -93,6 +112,8 @@ class KeyedRuns {
   std::vector<std::uint32_t> block_first_;
   std::vector<VisibleRun> runs_;
   std::vector<std::uint8_t> pixels_;
+  std::vector<ClassedRun> classed_;
+  std::vector<std::uint32_t> class_first_;
 };
 
 }  // namespace platform::quorvel::detail

@@ -60,6 +60,36 @@ inline void copy_visible(std::uint8_t* dst, const std::uint8_t* src, std::size_t
   }
 }
 
+// n bytes, kCount * kMove <= n <= 2 * kCount * kMove: kCount moves from the
+// front and kCount from the back, meeting or overlapping in the middle.
+template <std::size_t kMove, std::size_t kCount>
+inline void copy_fixed(std::uint8_t* dst, const std::uint8_t* src, std::size_t n) {
+  for (std::size_t j = 0; j < kCount; ++j) move<kMove>(dst + j * kMove, src + j * kMove);
+  for (std::size_t j = kCount; j > 0; --j) move<kMove>(dst + n - j * kMove, src + n - j * kMove);
+}
+
+// Every run of classes kClass and up in [first[c], last[c]) for each class
+// c; rows count from the rectangle's top, bytes from its left.
+template <std::size_t kBytes, std::size_t kLibraryFrom, std::size_t kClass>
+inline void copy_classes(const RunsView& view, const std::uint32_t* first, const std::uint32_t* last,
+                         std::uint8_t* dst, std::size_t dst_pitch, std::size_t left) {
+  if constexpr (kClass < kRunClasses) {
+    constexpr std::size_t kHalfMost = std::size_t{2} << kClass;  // half the class's longest run
+    constexpr std::size_t kMove = kHalfMost < kBytes ? kHalfMost : kBytes;
+    const ClassedRun* const end = view.classed + last[kClass];
+    for (const ClassedRun* run = view.classed + first[kClass]; run != end; ++run) {
+      std::uint8_t* const d = dst + run->row * dst_pitch + (run->start - left);
+      const std::uint8_t* const s = view.pixels + run->packed;
+      if constexpr (kClass + 1 == kRunClasses) {
+        copy_visible<kBytes, kLibraryFrom>(d, s, run->length);
+      } else {
+        copy_fixed<kMove, kHalfMost / kMove>(d, s, run->length);
+      }
+    }
+    copy_classes<kBytes, kLibraryFrom, kClass + 1>(view, first, last, dst, dst_pitch, left);
+  }
+}
+
 template <std::size_t kBytes, std::size_t kLibraryFrom>
 void blit_runs(const RunsView& view, std::uint8_t* dst, std::size_t dst_pitch, std::size_t left,
                std::size_t width, std::size_t top, std::size_t rows) {
@@ -72,6 +102,17 @@ void blit_runs(const RunsView& view, std::uint8_t* dst, std::size_t dst_pitch, s
   const std::size_t right_entry = right == view.row_bytes ? view.blocks : right / kRunBlockBytes;
   if (left % kRunBlockBytes == 0 && (right == view.row_bytes || right % kRunBlockBytes == 0) &&
       view.clean[left / kRunBlockBytes] && view.clean[right_entry]) {
+    // All rows: each class's runs inside the rectangle lie together.
+    if (top == 0 && rows == view.height) {
+      const std::size_t stride = view.blocks + 1;
+      std::uint32_t first[kRunClasses], last[kRunClasses];
+      for (std::size_t c = 0; c < kRunClasses; ++c) {
+        first[c] = view.class_first[c * stride + left / kRunBlockBytes];
+        last[c] = view.class_first[c * stride + right_entry];
+      }
+      copy_classes<kBytes, kLibraryFrom, 0>(view, first, last, dst, dst_pitch, left);
+      return;
+    }
     const std::uint32_t* const firsts = view.block_first + left / kRunBlockBytes * view.height + top;
     const std::uint32_t* const lasts = view.block_first + right_entry * view.height + top;
     for (std::size_t y = 0; y < rows; ++y, dst += dst_pitch) {
