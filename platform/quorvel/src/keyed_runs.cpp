@@ -136,16 +136,17 @@ bool KeyedRuns::build(const KeyedPicture& picture, bool only_long_runs) {
   });
   close_rows(picture.height);
   // Rows stay in order within a class and block: the stores go down the
-  // destination as the runs are found.
+  // destination as the runs are found. 64-bit keys: size_t is 32 bits wide
+  // on some targets.
   auto key = [](const ClassedRun& run) {
-    return std::size_t{size_class(run.length)} * (std::size_t{1} << 32) + run.start / kRunBlockBytes;
+    return (std::uint64_t{size_class(run.length)} << 32) | (run.start / kRunBlockBytes);
   };
   std::stable_sort(classed_.begin(), classed_.end(),
                    [&](const ClassedRun& a, const ClassedRun& b) { return key(a) < key(b); });
   std::size_t r = 0;
   for (std::size_t c = 0; c < kRunClasses; ++c)
     for (std::size_t b = 0; b <= blocks; ++b) {
-      const std::size_t first = c * (std::size_t{1} << 32) + (b == blocks ? std::size_t{1} << 31 : b);
+      const std::uint64_t first = (std::uint64_t{c} << 32) | (b == blocks ? std::uint64_t{1} << 31 : std::uint64_t{b});
       while (r < classed_.size() && key(classed_[r]) < first) ++r;
       class_first_[c * (blocks + 1) + b] = static_cast<std::uint32_t>(r);
     }
