@@ -82,8 +82,13 @@ bool SdlHost::start_video() {
   // the compositor in shared memory instead. Should that fail and GL be the
   // only way left, its worker threads cost more than they save on a frame
   // this small, so it draws on the calling thread unless told otherwise.
-  if (wayland && !gpu_device_present()) ::setenv("LP_NUM_THREADS", "0", 0);
-  gl_windows_ = wayland ? gpu_device_present() : gl_draws_on_gpu();
+  if (wayland) {
+    const bool gpu = gpu_device_present();
+    if (!gpu) ::setenv("LP_NUM_THREADS", "0", 0);
+    gl_windows_ = gpu;
+  } else {
+    gl_windows_ = gl_draws_on_gpu();
+  }
   SDL_ShowCursor(cursor_visible_ ? SDL_ENABLE : SDL_DISABLE);
   return true;
 }
