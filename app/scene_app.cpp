@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/scene_app.h"
 
 #include "res/resource.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The application object: registers the window class, opens the popup main
 // window, starts the scene, and draws a frame whenever no message waits.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The software device's per-frame operations: an opaque full-frame blit,
 // keyed sprite-sized blits of three kinds of picture (random key, a disc,
 // the program's own sprites) and a flip. BM_Sdl_* in bench_sdl_blit.cpp copy

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What writing the back buffer alone costs for the program's sprites: one
 // aligned 32-byte store into every cache line that a visible pixel of the
 // sprite and the airplane frame falls in, at their scene positions, with

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The whole frame: CScene::RenderFrame draws the background, the bouncing
 // sprite and the airplane into the back buffer and flips. The headless host
 // keeps no frames here, so a flip costs what the device does and not a copy

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Loading a 640 x 480 24-bit BMP into a 16-bit surface. Ours: the display's
 // LoadBitmapSurface of the background file (read, decode, DIB section,
 // StretchBlt into the surface's memory), and the same GDI path from memory;

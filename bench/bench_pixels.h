@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Pixels shared by the pairs of benchmarks, so that ours and SDL's copy the
 // same pictures, and the plain rule that tells whether a blit drew them.
 #pragma once

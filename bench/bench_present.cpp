@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Presentation of one 640 x 480 RGB565 frame on SDL's offscreen or dummy
 // video driver (chosen here when none is set). Ours: the SDL host in
 // fullscreen, which converts and scales the frame into the window's

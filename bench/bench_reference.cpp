@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The reference every figure is compared with: copying one 640 x 480 x 2-byte
 // frame with memcpy, measured in the same run.
 #include <benchmark/benchmark.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "bench_scene.h"
 
 #include <unistd.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's scene for the benchmarks: the pictures drawn into a temp
 // folder that the module path points at, a window, the scene built in place
 // (its sprites find their display through GetSceneDisplay) and started on the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // SDL's own software blits on the pixels our device copies in
 // bench_device.cpp: an opaque 640 x 480 RGB565 copy and the keyed pictures,
 // with and without SDL's run-length acceleration.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The BMP decoder at the program's picture size: a 640 x 480 file decoded
 // from memory, next to BM_Memcpy_Frame. Plain rows should cost about one
 // copy of their bytes; RLE and the Rgb row reader are shown for scale.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The browser build (emscripten). Its system libraries are built once into a
 # cache inside the build folder, and its JS optimiser finds Node's shared
 # modules; the compiler sees both on every call, not only under the presets.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "display/bitmap_surface.h"
 
 HBITMAP LoadBitmapByName(const char* pszName, int cx, int cy) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One offscreen surface holding one picture, and the bitmap loading rule.
 #pragma once
 

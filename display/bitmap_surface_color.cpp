@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "display/bitmap_surface.h"
 
 #include "display/record_sizes.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "display/flip_display.h"
 
 #include <new>

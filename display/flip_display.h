@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The display: exclusive fullscreen, the flip chain, offscreen surfaces made
 // from pictures, blits into the back buffer, flipping.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The per-frame operations: one BltFast per blit, the flip polled. Nothing
 // here allocates, calls GDI, clips or retries a lost blit; the owner of a
 // lost source restores and refills it.

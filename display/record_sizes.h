@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The structure sizes that the 32-bit interfaces document; the platform
 // accepts exactly these, whatever sizeof says on this target.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "res/icon_art.h"
 
 #include <cmath>

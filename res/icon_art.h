@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's icon: a small airplane seen from above, nose up, drawn at any
 // size in a 16-colour palette.
 #pragma once

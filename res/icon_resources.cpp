@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "res/icon_resources.h"
 
 #include "res/icon_art.h"

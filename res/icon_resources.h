@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The icon group and its images in the executable's binary layouts.
 #pragma once
 

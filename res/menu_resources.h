@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The menu, the accelerator table and the About dialog the resources carry.
 // The program loads none of them; they are kept in the standard templates.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's own resource identifiers; the class library's are in
 // <afxres.h>.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The executable's resource table: what the resource script of the program
 // holds, built on first use.
 #include <windows.h>

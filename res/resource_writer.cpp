@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "res/resource_writer.h"
 
 namespace res {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Little-endian bytes in the layouts of the resource formats: words, double
 // words, zero-terminated UTF-16 text, alignment to 32 bits.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // String resources, grouped into the blocks of sixteen that RT_STRING holds.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "res/version_info.h"
 
 #include <string_view>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The version block: the VS_VERSIONINFO tree with the fixed file information,
 // the string table for U.S. English in Unicode, and the translation entry.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The scene: the display, the background and two sprites; starts the screen
 // and composes each frame.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "scene/sprite.h"
 
 #include "display/bitmap_surface.h"

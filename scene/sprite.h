@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A keyed picture strip drawn at a position, moved by a velocity and stepped
 // through its frames on a delay.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The one application object, apart from the class so that the executable
 // holds it and each test binary decides for itself how to own it.
 #include "app/scene_app.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Feeds arbitrary bytes to the decoder and checks what a caller relies on:
 // no crash, probe() and decode() agree, and a decoded Image's sizes are
 // consistent enough to read every pixel of it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Feeds arbitrary bytes to LoadImageA as a BMP file, then draws what it gave
 // into a 640 x 480-style RGB565 screen target, the way a surface is filled.
 // Checks what the program relies on: no crash, a refusal says why, a bitmap

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Readers of the resource templates, for checking what the table holds: the
 // version tree, menus, accelerators and dialogs. Each reports a malformed
 // template by leaving ok false.

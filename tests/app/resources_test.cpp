@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's resources as the executable carries them: icon group 128,
 // the title strings, the version block, and the templates nothing loads.
 #include <afxwin.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Run: one message per pass while any waits, one frame per pass while none
 // does, and the quit message's wParam as the result.
 #include <afxwin.h>

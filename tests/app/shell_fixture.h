@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The whole shell on the headless host and the software device: the one
 // application object, the program's resources, the pictures in a folder of
 // their own that the module path points at. Every case ends by building the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // InitInstance and CreateSceneWindow: the class, the window, the brush's
 // ownership, and each way the start can fail.
 #include <afxwin.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // SceneWndProc: activation drives the scene's flag, the cursor is hidden, and
 // every message ends in DefWindowProcA, whose answer is returned.
 #include <afxwin.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // WM_ACTIVATE posted to the main window and dispatched by Run, with every
 // low word 0..3 and any high word: 1 and 2 start the frames, 0 stops them, 3
 // leaves them as they were.

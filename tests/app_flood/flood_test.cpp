@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Thousands of posted messages, for the main window and for a window of
 // another class interleaved: Run hands them out in the order they were
 // posted, draws nothing until the queue is empty, then draws again.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Small shared pieces of the decoder tests: colour names, pixel grids and
 // printing, so a failing table row says which case and which pixel.
 #pragma once

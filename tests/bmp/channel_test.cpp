@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Channel: where a mask sits, and its values widened to 8 bits with full
 // scale at 255 and rounding to nearest.
 #include <gtest/gtest.h>

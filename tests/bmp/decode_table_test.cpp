@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Small valid files of every header kind, depth and layout, decoded and
 // compared pixel for pixel with what their bytes say.
 #include <gmock/gmock.h>

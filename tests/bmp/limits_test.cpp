@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The picture limits, each tried at its value and just past it: a picture at
 // a limit decodes whole, one past it is refused with its reason, by probe()
 // as well, before any pixel memory is taken.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // PixelReader over hand-built images: it must never read outside what the
 // image really holds, and its fast lookups must agree with Channel.
 #include <gtest/gtest.h>

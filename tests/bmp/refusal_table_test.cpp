@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Malformed files, each refused with its own reason. A refusal found in the
 // headers must also be found by probe(); one found later must not be.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // RLE8 and RLE4 streams with every escape, expanded into plain rows and
 // compared byte for byte (rows top first, 4-bit pixels packed high first).
 #include <gtest/gtest.h>

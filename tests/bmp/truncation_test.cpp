@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every valid file cut at every length is refused, with the reason of the
 // stage the cut falls in: never a crash, never a partial picture.
 #include <gtest/gtest.h>

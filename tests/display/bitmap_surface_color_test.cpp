@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // MatchGdiColor and SetKeyColor against a fake surface whose device context
 // is real: the probe's writes and the put-back land in test memory.
 #include <gmock/gmock.h>

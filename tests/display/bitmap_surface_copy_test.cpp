@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // CBitmapSurface's surface handling and CopyBitmap, step by step: a fake
 // surface whose device context is a real one over test memory.
 #include <gmock/gmock.h>

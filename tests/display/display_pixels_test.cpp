@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The display layer on the software device with the headless host: real
 // pictures from real files, real blits, real flips, real losses.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The display tests' executable carries one bitmap resource, named like a
 // file the tests also write, so that they can see which of the two a load
 // takes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "display_test_support.h"
 
 #include <stdlib.h>

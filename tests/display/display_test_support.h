@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Shared pieces of the display tests: the leak check every test runs, pixel
 // memory that a real GDI device context draws into, and BMP files on disk.
 #pragma once

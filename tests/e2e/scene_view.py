@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Reads the scene off a screenshot: where the 640 x 480 mode lands on the
 screen (scaled, aspect kept, centred), and where the pictures' markers are.
 

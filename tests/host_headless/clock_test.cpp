@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The virtual clock and the refresh it drives.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fullscreen state and captured frames, including the promise that steady
 // presentation at the frame limit allocates nothing.
 #include <gtest/gtest.h>

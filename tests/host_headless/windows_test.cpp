@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Window records, the cursor, scripted events and the install seam.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "letterbox.h"
 
 #include <gtest/gtest.h>

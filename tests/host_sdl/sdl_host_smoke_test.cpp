@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The SDL host on SDL's dummy video driver: real SDL windows, renderer and
 // event queue, no display needed.
 #include <gtest/gtest.h>

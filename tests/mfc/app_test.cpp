@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The application object: its name, its registration as the one application,
 // the entry's paths and the library's own message loop.
 #include <afxwin.h>

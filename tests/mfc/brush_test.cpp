@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // CGdiObject and CBrush: who owns the handle, and when it is deleted.
 #include <afxwin.h>
 #include <gtest/gtest.h>

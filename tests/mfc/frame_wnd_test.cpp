@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Frame windows: creation, the routing of every message through the object to
 // the class's procedure, self-disposal, and the quit message when the main
 // window goes.

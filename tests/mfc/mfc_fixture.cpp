@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "mfc_fixture.h"
 
 #include <span>

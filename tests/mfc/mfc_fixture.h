@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the class library's tests share: a fresh headless host and USER state
 // per case, a window class whose procedure records what reaches it, frame
 // windows that count their live objects, and the resource table's title.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // BltFast on tiny surfaces: exact pixels for opaque and keyed copies, every
 // rectangle that does not fit refused with nothing drawn, overlap within one
 // surface, and the checks before any pixel moves.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Cooperative levels, display modes and what the host is told about them.
 #include <gtest/gtest.h>
 #include <quorvel.h>

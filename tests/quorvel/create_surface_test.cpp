@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // CreateSurface: every way a description can be wrong has its own result and
 // makes nothing; the chain and offscreen surfaces that it does make.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // GetDC and ReleaseDC: a GDI device context drawing straight into the
 // surface's memory.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A software device on a fresh headless host, helpers that make surfaces and
 // reach their pixels, and a check that every object was released.
 #pragma once

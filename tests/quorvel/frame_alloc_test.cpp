@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A frame's device calls (opaque blit, keyed blit, flip, a flip that finds
 // the screen busy) allocate nothing once the host's capture is warm.
 #include <gtest/gtest.h>

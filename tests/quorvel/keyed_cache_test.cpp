@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A keyed source keeps a description of its visible runs between blits.
 // Everything that can change its pixels or its key must make the next blit
 // draw what the source holds now, not what it held at the blit before:

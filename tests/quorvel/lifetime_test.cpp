@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reference counts and live objects: every order of releasing the chain,
 // surfaces outliving their device, the clipper held by a surface.
 #include <gtest/gtest.h>

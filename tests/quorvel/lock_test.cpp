@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Lock and Unlock: the description they fill, the address they give, and
 // what a locked surface refuses.
 #include <gtest/gtest.h>

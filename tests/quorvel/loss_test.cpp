@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Surface loss: on demand, on focus loss in exclusive mode, on a mode change;
 // what a lost surface answers; Restore and RestoreAllSurfaces.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // QuorvelCreateEx, the driver registry and QueryInterface on every object.
 #include <gtest/gtest.h>
 #include <quorvel.h>

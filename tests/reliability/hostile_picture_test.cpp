@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Hostile files in place of each of the three pictures. A bad background
 // fails the start cleanly; a bad sprite or airplane is left out and the scene
 // runs on. Never a crash, a hang, a leak or a read outside the file.

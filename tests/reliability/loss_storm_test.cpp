@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every surface loses its memory, again and again: each whole frame that
 // follows a loss is the frame a run without loss shows at the same clock,
 // and nothing is leaked or kept.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Linked into the program probe: at exit, the process's peak resident memory
 // (VmHWM) goes to stderr as "peak resident: N kB", for the memory test to read.
 #include <cstdio>

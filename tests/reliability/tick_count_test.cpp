@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The airplane against a tick count far from zero: across 2^31, across the
 // wrap at 2^32, and after pauses of 2^31 ms and more. The scene measures the
 // time since the last advance as an unsigned 32-bit difference, so it never

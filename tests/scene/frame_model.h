@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the screen should show, built from the pictures alone, and where the
 // markers stand on a captured screen.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A frame allocates nothing.
 #include "tests/support/alloc_counter.h"
 #include "scene_fixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A fresh scene for every test case, on the headless host and the software
 // device, with the pictures in a folder of its own that the module path
 // points at.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the scene puts on the screen, frame by frame.
 #include <cstdio>
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Surfaces that lose their memory: the owner that sees the loss restores and
 // refills its surface, the frame goes on, and the next frame is whole.
 #include <functional>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Start: where the pictures are looked for, and what happens when they or
 // the display fail.
 #include <gmock/gmock.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The airplane's frame timing against the virtual tick count.
 #include <cstdint>
 #include <ostream>

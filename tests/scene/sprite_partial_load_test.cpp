@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A sprite whose loading stops after its surface was made: the surface stays
 // with the sprite, and the sprite frees it once, when it ends.
 #include <gmock/gmock.h>

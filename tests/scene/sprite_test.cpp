@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One sprite on an open display, read back from the back buffer.
 #include <ostream>
 

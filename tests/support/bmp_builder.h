@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Builds BMP files as byte vectors, for tests. Header-only, no dependencies.
 //
 //   using test_support::BmpBuilder;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Changes the current folder for as long as it lives.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Descriptions of test pixel memory for a GDI device context: top row
 // first, in the two direct-colour layouts the tests draw into.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The colour a brush paints, read back from a one-pixel 32-bit target:
 // exact RGB, or CLR_INVALID when GDI refuses the brush.
 #pragma once

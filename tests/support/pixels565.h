@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Test pixel memory for fake surfaces.
 #pragma once
 

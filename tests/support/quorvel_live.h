@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The leak check of the software device: every kind of live Quorvel object,
 // detached back buffers and their references included, as it was before.
 #pragma once

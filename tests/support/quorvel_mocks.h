@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // GoogleMock fakes of the Quorvel interfaces, and a scope that makes
 // QuorvelCreateEx hand out a given fake, so tests see every call the system
 // makes and can answer each one with any result.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A rectangle's four edges in one check, every edge named when one is off.
 #pragma once
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """The scene's page in headless Chromium: what it shows and what it says."""
 
 import subprocess

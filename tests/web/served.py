@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """A folder served on 127.0.0.1 from a thread, quietly, for one run."""
 
 import functools

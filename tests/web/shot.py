@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """scripts/web --shot: the built page in headless Chromium, one screenshot.
 
 Usage: shot.py BUILD_BIN_FOLDER OUT.png

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Small owners and builders for the GDI tests: DIB sections from a format,
 // memory DCs, target surfaces, and a fixture that proves nothing leaked.
 #pragma once

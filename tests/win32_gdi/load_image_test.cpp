@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // LoadImageA from files: depths kept, scaled loads, refusals.
 #include <sys/stat.h>
 #include <unistd.h>

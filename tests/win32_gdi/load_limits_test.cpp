@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // LoadImageA under the picture limits: a file at the size limit and a size
 // asked for at the pixel limit load; one past either is refused with its
 // reason, and nothing is left behind (the fixture counts GDI objects).

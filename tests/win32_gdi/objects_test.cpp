@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The object table and the rules of selection and deletion.
 #include <windows.h>
 

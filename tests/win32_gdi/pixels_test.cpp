@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // GetPixel, SetPixel and FillRect on every kind of device context.
 #include <windows.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // FindResourceA and friends over a resource table of the test's own, and a
 // bitmap resource loaded with LoadImageA.
 #include <windows.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // StretchBlt and BitBlt: format conversion, stretching, mirroring, clipping.
 #include <windows.h>
 

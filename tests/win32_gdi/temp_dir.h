@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A fresh directory for files a test writes, removed afterwards.
 #pragma once
 

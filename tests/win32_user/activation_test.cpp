@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Activation and focus: what showing, hiding, minimising and restoring send,
 // and what the host's focus and window events become.
 #include <algorithm>

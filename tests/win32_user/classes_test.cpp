@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Window classes: registration rules, the class record, unregistering and
 // the class brush that goes with it.
 #include <string>

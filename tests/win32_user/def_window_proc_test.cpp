@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // DefWindowProcA's defaults: closing, Alt+F4, the background, the cursor,
 // painting and focus; and SetCursor on the host.
 #include <array>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The icon parser on its own: which image a group picks, what each depth
 // decodes to, and refusals of damaged bytes.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The message queue: order, removal, the quit message, filters, WM_PAINT,
 // host input turned into messages, and TranslateMessage.
 #include <algorithm>

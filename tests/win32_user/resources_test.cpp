@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // LoadStringA and LoadIconA over this binary's resource table.
 #include <cstring>
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The resource table of the USER test binary: it replaces the empty default
 // that the platform gives an executable without resources.
 #include "test_resources.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Builders for the binary resource layouts (icon images, icon groups, string
 // blocks) and the ids of the resource table this test binary links in.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A fixture for USER tests: a fresh headless host and USER state per test, a
 // window class whose procedure records every message, and helpers to read
 // the record back.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Windows: creation and destruction messages and their failure paths, stale
 // handles, children, geometry, text and the window's own values.
 #include <cstring>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // bmpdump FILE OUT.pam
 //
 // Loads FILE the way the program loads its pictures (LoadImageA from a

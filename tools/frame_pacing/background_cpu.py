@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """What the program costs while it is not the active window.
 
     tools/frame_pacing/background_cpu.py PROGRAM [SECONDS]

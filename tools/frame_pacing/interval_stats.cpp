@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "interval_stats.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a run of frame timestamps says about pacing: the spread of the
 // intervals between consecutive frames and how many of them were drops.
 #pragma once

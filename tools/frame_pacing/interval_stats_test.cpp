@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The pacing figures from timestamps whose intervals are known exactly.
 #include "interval_stats.h"
 

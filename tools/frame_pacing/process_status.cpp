@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "process_status.h"
 
 #include <fcntl.h>

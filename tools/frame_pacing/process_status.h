@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The process's resident memory and thread count, as the kernel reports them
 // in /proc/self/status. Reading allocates nothing, so it may run per frame.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading the kernel's status text: the three fields by name at a line's
 // start, whatever their order and spacing.
 #include "process_status.h"

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # run_under_xvfb.sh FRAME_PACING [FRAMES]: measures frame pacing on a private
 # virtual X desktop (its own X server and window manager, ended afterwards),
 # so a run never takes over the screen of whoever starts it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // make_icon SIZE OUT.png: the program's airplane icon drawn at SIZE x SIZE
 // pixels from the same art as its icon resource, written as a PNG file.
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes a palette image as a PNG file: 4 bits per pixel, one colour that may
 // be fully transparent, and the pixel data in stored (uncompressed) deflate
 // blocks, so that no compression library is needed.

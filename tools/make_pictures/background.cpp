@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The background: a summer afternoon. Sky, sun, clouds and birds above;
 // distant mountains, a line of hills with pines, a meadow with a path and
 // flowers below; a signpost in the corner carries the marker.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes a canvas as an uncompressed 24-bit BMP file (bottom-up rows).
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A 24-bit picture in memory and the few shapes the pictures are made of.
 // Shapes are filled with hard edges: the sprites are keyed on black, and a
 // soft edge would leave a dark fringe around them.

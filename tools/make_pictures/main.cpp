@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // make_pictures FOLDER: draws the program's three pictures and writes them
 // into FOLDER as background.bmp, sprite.bmp and plane1.bmp.
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Deterministic noise, so the pictures come out the same on every build.
 #pragma once
 

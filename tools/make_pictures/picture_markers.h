@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The three pictures' sizes and their markers: small blocks of colours that
 // appear nowhere else on the screen, at fixed offsets inside each frame, so
 // that a captured screen tells which frame of which picture stands where.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's three pictures, drawn from scratch, and the check that keeps
 // their markers unambiguous.
 #pragma once

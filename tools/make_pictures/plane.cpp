@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The airplane strip: a red propeller plane seen from the side, twelve
 // frames. The three-bladed propeller turns 10 degrees a frame (a full
 // period of its look every 12 frames) and the tail light blinks; the plate on

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The sliding sprite: a round green creature with big eyes, an antenna and a
 // pink nose (the marker), on the black key.
 #include <algorithm>

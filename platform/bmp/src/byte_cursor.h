@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A read position over untrusted bytes. Callers ask has() before reading; a
 // read that was not asked for still stays inside the bytes and answers 0,
 // so a forgotten check is a wrong value, never an out-of-bounds access.

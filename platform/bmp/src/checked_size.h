@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Size arithmetic on values taken from the file: every product and sum is
 // checked, in 64 bits, before anything is allocated or indexed with it.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Stage three: the colour table or the channel masks, and where the pixels
 // start relative to them.
 #include <bit>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The decoder's entry points: the stages in order, each refusal carried out
 // with its reason.
 #include <new>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Stages one and two: the file header and the info header, read and judged.
 #include <string>
 

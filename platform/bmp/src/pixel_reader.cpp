@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Pixels of a decoded Image as Rgb. The depth is chosen once per row, never
 // per pixel. An Image may also be built by hand, so the reader trusts none
 // of its sizes: rows the buffer does not hold read as outside the picture.

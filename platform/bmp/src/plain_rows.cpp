@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Stage four for uncompressed files: whole-row copies, flipped to top row
 // first, padding bytes zeroed so equal pictures give equal bytes.
 #include <algorithm>

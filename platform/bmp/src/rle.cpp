@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Stage four for RLE8 and RLE4: the stream expanded into plain 8- or 4-bit
 // rows. Pixels the stream skips or never reaches keep index 0. A run that
 // would leave its row or the picture is refused rather than clipped, so a

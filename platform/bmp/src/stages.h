@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The decoder's stages, in file order: headers, then colour table or masks,
 // then pixels. Each stage checks what it reads and hands the next one only
 // values that are already known to be sane.

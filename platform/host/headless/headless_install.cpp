@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Linking the headless host makes it the process's default host.
 #include <memory>
 

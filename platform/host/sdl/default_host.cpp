@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's host is the SDL2 one. Does nothing else: kept apart from the
 // host so that a test can link the SDL host without taking over
 // make_default_host().

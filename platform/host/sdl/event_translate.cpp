@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Event translation. Does not act on any event (no minimising, no fullscreen
 // changes): the host decides that after delivering.
 #include "event_translate.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One SDL event to the host's event, if it is one the host reports. Does not
 // look up windows itself: the caller passes the host's id for the event's.
 #pragma once

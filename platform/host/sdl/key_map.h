@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // SDL key symbols to Win32 virtual-key codes. Only the keys a desktop program
 // of this kind reacts to are mapped; every other key answers 0 and is dropped.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Aspect-kept fitting. Does not do integer-only scaling: the picture fills the
 // screen as far as its aspect allows, with nearest-neighbour pixels.
 #include "letterbox.h"

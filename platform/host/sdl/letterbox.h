@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where a display mode lands in a window: scaled to fit with its aspect kept,
 // centred, black bars on the two sides it does not fill. Does not round the
 // scale to whole numbers.

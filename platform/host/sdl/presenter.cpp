@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Chooses how frames reach the screen. Does not present anything itself.
 #include "presenter.h"
 

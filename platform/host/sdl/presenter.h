@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Puts frames of a display mode on a fullscreen window, scaled with the
 // aspect kept and black bars around. Two ways: the window's own pixels
 // (SDL's framebuffer, or Wayland shared memory) with the host's scaler, or

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Frames through an SDL renderer. Does not scale itself: the RGB565 texture
 // is the mode's size and the renderer stretches it, nearest-neighbour.
 #include <climits>

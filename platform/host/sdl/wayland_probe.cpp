@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One registry round trip on a private connection. Does not bind anything.
 #include "wayland_probe.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Asks the Wayland compositor that SDL would reach whether it advertises an
 // input seat, before SDL starts: SDL's Wayland start crashes without one.
 // Does not keep the connection, and does not look at the seat's devices.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The web build's host is the browser page.
 #include <memory>
 

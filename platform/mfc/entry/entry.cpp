@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The process entry: the runtime's main hands over to WinMain as the system
 // start-up would, and WinMain to the class library.
 #include <afxwin.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Identifiers the class library reserves for its own strings and commands;
 // resource tables and programs refer to them by these names.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // CString: the class library's narrow string, a plain value type.
 //
 // An empty string holds no memory at all (the text pointer is null and reads

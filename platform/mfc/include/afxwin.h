@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The class library: application object and entry, windows, GDI wrappers and
 // the string class.
 #pragma once

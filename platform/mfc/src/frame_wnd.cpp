@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include <afxwin.h>
 
 BEGIN_MESSAGE_MAP(CFrameWnd, CWnd)

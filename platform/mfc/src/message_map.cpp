@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include <afxwin.h>
 
 const AFX_MSGMAP_ENTRY CCmdTarget::_messageEntries[] = {{0, 0, 0, 0, 0, nullptr}};

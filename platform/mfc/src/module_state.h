@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The library's process-wide state: the module's handles and the one
 // application object. Reached through a function so that objects built
 // during static initialisation may use it, whatever the order of files.

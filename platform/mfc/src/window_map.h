@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Which object owns which window: filled by CWnd::CreateEx, emptied when the
 // window or the object goes.
 #pragma once

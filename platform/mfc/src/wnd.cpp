@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include <afxwin.h>
 
 #include "window_map.h"

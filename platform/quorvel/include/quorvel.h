@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Quorvel 7: the COM-style 2D display interface. Interfaces are abstract
 // classes; QuorvelCreateEx asks the driver registry for an implementation
 // (the software device unless a test installed another).

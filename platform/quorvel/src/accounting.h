@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Live-object and surface-memory accounting of the software device.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A clipper: names the window whose area a surface is shown in. This device
 // draws only in exclusive fullscreen mode, so the window is recorded, not
 // clipped against.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The software device's IQuorvel7 object.
 #pragma once
 

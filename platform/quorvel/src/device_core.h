@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The state of one software device that its surfaces share: cooperative
 // level, display mode, and the list of its surfaces. It outlives the
 // IQuorvel7 object while surfaces remain, so no surface ever points at a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // This platform's own interface identifiers.
 #include <quorvel.h>
 

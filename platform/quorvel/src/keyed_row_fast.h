@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The fast keyed row copy, written once for any vector width. Each file
 // that includes it gets its own copy (internal linkage), so a copy built for
 // wider vectors never stands in for the baseline one.

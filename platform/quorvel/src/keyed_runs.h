@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A keyed source's visible runs, described once and copied on every blit,
 // so that a blit never reads the key. Its pixels are packed contiguously
 // per run. The description stands until its owner forgets it, which the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A surface's pixel memory: sized with checked arithmetic, counted against
 // the device's memory limit, pitch a multiple of 4 bytes.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What each pixel format means to callers: bit counts, masks, descriptions.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // QuorvelCreateEx and the driver registry behind it.
 #include <quorvel.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Built with AVX2 enabled (see CMakeLists.txt). Keep this file free of
 // anything but the kernels: any inline function it emitted could be merged
 // with the baseline build's copy and run on a processor without AVX2.

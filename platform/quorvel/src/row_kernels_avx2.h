@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The 32-byte keyed row kernels and run kernel, in a file of their own
 // built for AVX2.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Keyed rows with AVX-512 masked stores: a key pixel is simply not written,
 // so the destination is never read. 256-bit vectors (AVX-512VL), so the
 // processor keeps its clock. Only the two kernel functions carry the wider

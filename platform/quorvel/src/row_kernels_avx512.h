@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The keyed row kernels with AVX-512 masked stores.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Surface creation, references and the flip chain's lifetime, description,
 // loss and restore, colour key, clipper.
 #include "surface.h"

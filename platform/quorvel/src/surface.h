@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A software surface: an offscreen picture, or one side of the flip chain.
 //
 // Lifetime of the chain: the primary surface owns its back buffer. The back

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Direct access to a surface's memory: Lock/Unlock, and GDI device contexts
 // over the same memory.
 #include <cstddef>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // BltFast: everything is checked first, then rows are copied by memmove
 // (opaque), by the source's visible runs (keyed, where its runs are long) or
 // by the keyed row kernel. Nothing is drawn unless the whole rectangle fits

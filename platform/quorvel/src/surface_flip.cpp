@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Flip: exchange the chain's memory once the previous frame has reached the
 // screen, and hand the new front buffer to the host.
 #include <chrono>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "surface_request.h"
 
 #include "pixel_buffer.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a CreateSurface description asks for, checked field by field before
 // anything is made. Each kind of mistake has its own result.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/quorvel/window_bridge.h"
 
 #include <utility>

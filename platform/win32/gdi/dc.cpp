@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Device contexts, selection and deletion, brushes, the stretching mode.
 #include <windows.h>
 

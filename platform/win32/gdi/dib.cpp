@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // CreateDIBSection and GetObjectA.
 #include "dib.h"
 

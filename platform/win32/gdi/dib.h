@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Making DIB sections: from a BITMAPINFO (CreateDIBSection) or from a
 // decoded picture (the image loader).
 #pragma once

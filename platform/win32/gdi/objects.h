@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The GDI object table: bitmaps, device contexts and brushes behind handles.
 // A handle carries a tag, its slot and the slot's generation, so a handle
 // from elsewhere, or one whose object was deleted, finds nothing.

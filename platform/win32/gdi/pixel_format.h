@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Pixel formats of a Target: reading and writing raw pixel values, turning
 // them into COLORREFs and back, one pixel at a time or a row span at a time.
 // Row kernels switch on the depth once per span, never per pixel.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Single pixels and filled rectangles on any device context.
 #include <windows.h>
 

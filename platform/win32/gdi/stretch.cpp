@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "stretch.h"
 
 #include <windows.h>

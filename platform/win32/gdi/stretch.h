@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The pixel copy behind StretchBlt, BitBlt and scaled image loads.
 #pragma once
 

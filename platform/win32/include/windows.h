@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Win32 surface the program is written against: types with their 32-bit
 // Windows widths, the macros and constants in use, and the KERNEL32, GDI32 and
 // USER32 functions that the stand-in provides.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Resource look-up over the table the executable links in. A resource handle
 // and its loaded form are both the address of the table entry, checked
 // against the table before use.

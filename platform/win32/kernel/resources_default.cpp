@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // An executable without a resource library has no resources. Kept in its own
 // file so that the linker only takes it when no real table is linked.
 #include "platform/win32/resources.h"

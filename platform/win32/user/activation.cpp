@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Activation, focus and the show states. A window procedure may destroy or
 // re-activate windows from any message sent here, so every handle is looked
 // up again after each send.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Window classes: registration, look-up by name or atom, the class record.
 #include <algorithm>
 #include <cstring>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // DefWindowProcA: the defaults that programs rely on. Anything not listed
 // answers 0.
 #include "user_state.h"

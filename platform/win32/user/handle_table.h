@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // USER's handle tables: a handle names a slot and the slot's generation, so a
 // handle kept after its object went away is refused even once the slot holds
 // something new. A kind tag in the top bits keeps, say, an icon handle cast

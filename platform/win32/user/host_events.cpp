@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Host events become messages. Activation changes are sent at once, as the
 // desktop sends them; input is posted in arrival order. The close button
 // arrives as the system command, so a window procedure sees a click on it and

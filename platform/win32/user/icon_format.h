@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Icon resources as stored in the executable: the group directory that lists
 // the images, and one image (a DIB of doubled height: colours, then the
 // transparency mask). Every byte is untrusted.

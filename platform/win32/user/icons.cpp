@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Icons and cursors: handles of USER's own table. An icon loaded from the
 // executable keeps its picture for the host; each load makes a new handle
 // that DestroyIcon frees. The system's icon and arrow are shared.

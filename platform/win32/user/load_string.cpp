@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // LoadStringA: string tables hold blocks of 16 counted UTF-16 strings; this
 // narrows one into the caller's buffer. Characters outside ASCII become '?'
 // (a surrogate pair is one character).

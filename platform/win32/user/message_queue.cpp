@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The thread's message queue: posted messages in order, then the quit
 // message, then WM_PAINT for a window that needs painting. Host events are
 // turned into messages before each look at the queue.

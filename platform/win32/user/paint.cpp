@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The update region and the paint cycle. A window paints into pixels of its
 // own (its client area in 32-bit colour), made on the first BeginPaint; the
 // host never shows them, but what a window procedure paints can be read back.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Delivery to window procedures: sent messages go straight in (one GUI
 // thread, so nothing waits in between), dispatched ones come from the queue.
 #include "user_state.h"

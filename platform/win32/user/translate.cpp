@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TranslateMessage: key-down messages of character keys become WM_CHAR (or
 // WM_SYSCHAR with Alt), on a US layout. Shift and Ctrl are read from the key
 // state that host key events keep.

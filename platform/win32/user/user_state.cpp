@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Window look-ups and geometry shared by the USER files.
 #include "user_state.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // USER's state: the window classes, the windows, the message queue, the
 // icons and cursors, activation and focus. The program has one GUI thread, so
 // one state serves as that thread's queue. Everything is reached through

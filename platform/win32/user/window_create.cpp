@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // CreateWindowExA: the window record, its host window, WM_NCCREATE and
 // WM_CREATE, and the show that WS_VISIBLE asks for.
 #include <algorithm>

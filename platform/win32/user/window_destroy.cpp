@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // DestroyWindow: deactivation, WM_DESTROY, the children, WM_NCDESTROY, and
 // the release of everything the window held.
 #include <algorithm>

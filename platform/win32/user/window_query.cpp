@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a window handle answers: validity, state, geometry, text, and the
 // values behind Get/SetWindowLongPtrA.
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A value or the reason it could not be produced. Used inside platform/; the
 // Win32 and Quorvel surfaces turn a failure into what their API promises.
 #pragma once

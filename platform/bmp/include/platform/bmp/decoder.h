@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The BMP decoder behind LoadImageA: bytes in, pixels out. It knows nothing
 // of GDI; every byte it reads is untrusted.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What one picture may cost: every limit on picture memory, in one place.
 //
 // A picture is held several times on its way to the screen: the file's bytes

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The driver registry behind QuorvelCreateEx, and the software device's
 // accounting and fault hooks, for tests and hosts.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Quorvel sees windows as HWNDs, the host as its own window ids. By default
 // USER32 maps one to the other; a test may install its own mapping.
 #pragma once

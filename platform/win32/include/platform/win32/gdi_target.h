@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a GDI device context draws into: pixel memory that GDI may not own
 // (a DIB section's bits, a display surface's memory), described once.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The image loader behind LoadImageA, open to the tools and benchmarks.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Test hooks for the KERNEL32 stand-in.
 #pragma once
 

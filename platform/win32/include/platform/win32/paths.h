@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Paths cross the Win32 surface in Windows style ('\' separators) so that the
 // program's own path handling works as it would on Windows; every function
 // that touches the file system maps them back first.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The executable's resource table, read by FindResourceA and the USER loaders
 // (LoadIconA, LoadStringA). Entries hold the standard binary layouts:
 //   RT_GROUP_ICON: WORD 0, WORD 1, WORD count, then per image 14 packed bytes

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What USER offers the rest of the stand-in platform and the tests: the host
 // window behind a window handle, and a clean slate between tests.
 #pragma once
