@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The benchmark binary's entry: Google Benchmark's own output (console, or
 // JSON with --benchmark_format=json), then a summary of every figure as a ratio to
 // BM_Memcpy_Frame of the same run, time per pixel against time per pixel.
@@ -65,9 +66,11 @@ void PrintMachine(std::FILE* out) {
       supported += std::string(supported.empty() ? "" : ", ") + platform::quorvel::level_name(level);
   const char* cap = std::getenv("QUORVEL_CPU");
   std::fprintf(out, "\nProcessor: %s; system kernel %s\n", processor.c_str(), release);
-  std::fprintf(out, "Kernel level: %s (this processor runs %s; QUORVEL_CPU%s%s)\n",
+  const char* refusal = platform::quorvel::cap_refusal(cap);
+  std::fprintf(out, "Kernel level: %s (this processor runs %s; QUORVEL_CPU%s%s%s%s)\n",
                platform::quorvel::level_name(platform::quorvel::kernel_level()), supported.c_str(),
-               cap != nullptr ? "=" : " unset", cap != nullptr ? cap : "");
+               cap != nullptr ? "=" : " unset", cap != nullptr ? cap : "", refusal != nullptr ? ": " : "",
+               refusal != nullptr ? refusal : "");
 }
 
 // Passes every report on to the chosen display reporter and keeps, for each
@@ -117,6 +120,10 @@ class RatioCollector : public benchmark::BenchmarkReporter {
         const double theirs = rival->second.seconds / ref;
         goal += std::string(goal.empty() ? "" : ", ") + "at most " + target->rival + " " + Format(theirs);
         met = met && ratio <= theirs;
+      }
+      if (goal.empty()) {  // its only goal is a rival this run left out
+        std::fprintf(out, "%-36s %9.2fx\n", name.c_str(), ratio);
+        continue;
       }
       std::fprintf(out, "%-36s %9.2fx  %s: %s\n", name.c_str(), ratio, goal.c_str(), met ? "met" : "MISSED");
     }

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # qv_warnings(target): the project's warning set, fatal when QV_WERROR is on.
 function(qv_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor
@@ -11,12 +12,19 @@ endfunction()
 # registered with ctest, every case with a timeout of its own, so that a hang
 # (a lost quit message, a loop that never ends) fails that case instead of
 # stalling the run. Unit cases get a few seconds; a suite that needs longer
-# says so. The sanitizer build runs several times slower and gets more.
+# says so. The sanitizer build runs several times slower and gets more, and
+# a cross build's tests under an emulator more still.
+# QV_EMULATED_TIMEOUT_FACTOR scales the timeouts of tests registered by hand.
 set(QV_UNIT_TEST_TIMEOUT 5)
-if(QV_SANITIZE)
-  set(QV_TEST_TIMEOUT_FACTOR 4)
+if(CMAKE_CROSSCOMPILING_EMULATOR)
+  set(QV_EMULATED_TIMEOUT_FACTOR 8)
 else()
-  set(QV_TEST_TIMEOUT_FACTOR 1)
+  set(QV_EMULATED_TIMEOUT_FACTOR 1)
+endif()
+if(QV_SANITIZE)
+  math(EXPR QV_TEST_TIMEOUT_FACTOR "4 * ${QV_EMULATED_TIMEOUT_FACTOR}")
+else()
+  set(QV_TEST_TIMEOUT_FACTOR ${QV_EMULATED_TIMEOUT_FACTOR})
 endif()
 function(qv_test name)
   cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})

@@ -1,8 +1,11 @@
+// SPDX-License-Identifier: MIT
 // Writes a starting corpus for bmp_fuzz: one small valid file of each header
 // kind, depth and compression. Usage: bmp_fuzz_seeds <directory>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -71,6 +74,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s <directory>\n", argv[0]);
     return 2;
   }
+  std::error_code error;
+  std::filesystem::create_directories(argv[1], error);
   for (const auto& [name, bytes] : seeds()) {
     const std::string path = std::string(argv[1]) + "/" + name + ".bmp";
     std::ofstream file(path, std::ios::binary);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Byte-channel pictures (24 bits, and 8-8-8 in 32) stretched 1:1 into the
 // display's 16-bit formats: the vector conversions against a per-pixel
 // formula written here, on random rows of every width from 0 to 70 (past
@@ -53,7 +54,7 @@ class ConversionLevelTest : public ConversionTest, public ::testing::WithParamIn
   void SetUp() override {
     ConversionTest::SetUp();
     if (!platform::gdi::detail::set_conversion_level(GetParam()))
-      GTEST_SKIP() << "the " << LevelName(GetParam()) << " conversion was not run: this processor lacks it";
+      GTEST_SKIP() << "the " << LevelName(GetParam()) << " conversion was not run: not on this processor";
   }
 };
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The fast keyed row kernels of every level against their plain reference,
 // bit for bit, on random rows: every width from 0 to 70, odd source and
 // destination offsets, rows that are all key, rows with no key, and
@@ -17,6 +18,7 @@
 
 namespace {
 
+using platform::quorvel::cap_refusal;
 using platform::quorvel::capped_level;
 using platform::quorvel::kernel_level;
 using platform::quorvel::KernelLevel;
@@ -59,7 +61,7 @@ class KernelTest : public ::testing::TestWithParam<LevelCase> {
   void SetUp() override {
     if (!level_supported(GetParam().level))
       GTEST_SKIP() << "the " << level_name(GetParam().level)
-                   << " kernels were not run: this processor (or this build) lacks them";
+                   << " kernels were not run: not on this processor (or this build)";
     m_fast = keyed_row_kernel(GetParam().format.format, GetParam().level);
     ASSERT_NE(m_fast, nullptr);
   }
@@ -176,7 +178,30 @@ TEST(KernelLevels, TheDeviceUsesTheCappedLevel) {
   EXPECT_TRUE(level_supported(in_use));
   for (PixelFormat format : {PixelFormat::Rgb565, PixelFormat::Xrgb8888})
     EXPECT_EQ(keyed_row_kernel(format), keyed_row_kernel(format, in_use));
-  std::cout << "kernel level in use: " << level_name(in_use) << "\n";
+  const char* cap = std::getenv("QUORVEL_CPU");
+  const char* refusal = cap_refusal(cap);
+  std::cout << "kernel level in use: " << level_name(in_use);
+  if (refusal != nullptr) std::cout << " (QUORVEL_CPU=" << cap << ": " << refusal << ")";
+  std::cout << "\n";
+}
+
+// A cap naming a level this processor lacks is refused as not on this
+// processor, and only such a cap; the x86 levels exist on x86 alone.
+TEST(KernelLevels, ACapForALevelThisProcessorLacksIsNotOnThisProcessor) {
+  for (KernelLevel level : {KernelLevel::Baseline, KernelLevel::Avx2, KernelLevel::Avx512}) {
+    const char* refusal = cap_refusal(level_name(level));
+    if (level_supported(level))
+      EXPECT_EQ(refusal, nullptr) << level_name(level);
+    else
+      EXPECT_STREQ(refusal, "not on this processor") << level_name(level);
+  }
+  for (const char* cap : {static_cast<const char*>(nullptr), "", "fast", "AVX2"})
+    EXPECT_EQ(cap_refusal(cap), nullptr) << (cap ? cap : "no cap");
+#if !defined(__x86_64__) && !defined(__i386__)
+  EXPECT_FALSE(level_supported(KernelLevel::Avx2));
+  EXPECT_FALSE(level_supported(KernelLevel::Avx512));
+#endif
+  EXPECT_TRUE(level_supported(KernelLevel::Baseline));
 }
 
 // The whole-rectangle kernel against the reference row by row, between two

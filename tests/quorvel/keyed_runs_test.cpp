@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A keyed picture's visible runs, described once and copied by the run
 // kernel of every level, against the reference row kernel bit for bit:
 // drawn shapes, random key, all key, no key, every picture width from 1 to
@@ -108,7 +109,7 @@ class RunKernel : public ::testing::TestWithParam<KernelLevel> {
   void SetUp() override {
     if (!level_supported(GetParam()))
       GTEST_SKIP() << "the " << level_name(GetParam())
-                   << " run kernel was not run: this processor (or this build) lacks it";
+                   << " run kernel was not run: not on this processor (or this build)";
     m_blit = run_blit_kernel(GetParam());
     ASSERT_NE(m_blit, nullptr);
   }

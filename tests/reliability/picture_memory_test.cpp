@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a picture file may cost the program: the program as built (the
 // program probe, on a headless host that closes the window after a few
 // frames) runs with one picture replaced, and reports its peak resident
@@ -24,6 +25,7 @@
 #include "pictures.h"
 #include "platform/bmp/limits.h"
 #include "tests/support/bmp_builder.h"
+#include "tests/support/child_program.h"
 
 namespace {
 
@@ -54,7 +56,8 @@ ProgramRun RunProgram(const std::string& slot, const std::function<void(const fs
   }
   fs::copy_file(QV_MEMORY_PROBE, folder / "Quorvel");
   const fs::path errors = folder / "errors.txt";
-  const int status = std::system(("'" + (folder / "Quorvel").string() + "' 2>'" + errors.string() + "'").c_str());
+  const int status = std::system(
+      (test_support::ChildCommand("'" + (folder / "Quorvel").string() + "'") + " 2>'" + errors.string() + "'").c_str());
 
   ProgramRun run;
   if (status != -1 && WIFEXITED(status)) run.exit_code = WEXITSTATUS(status);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The bmpdump tool, run as a program.
 #include <gtest/gtest.h>
 
@@ -16,6 +17,7 @@
 
 #include "temp_dir.h"
 #include "tests/support/bmp_builder.h"
+#include "tests/support/child_program.h"
 
 namespace {
 
@@ -32,7 +34,11 @@ std::pair<int, long> run_measured(const std::string& input, const std::string& o
   const pid_t child = ::fork();
   if (child == 0) {
     if (std::freopen(errors.c_str(), "w", stderr) == nullptr) ::_exit(126);
-    ::execl(QV_BMPDUMP_PATH, QV_BMPDUMP_PATH, input.c_str(), output.c_str(), static_cast<char*>(nullptr));
+    std::vector<std::string> words = test_support::ChildArgv({QV_BMPDUMP_PATH, input, output});
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    ::execv(argv[0], argv.data());
     ::_exit(127);
   }
   int status = 0;
@@ -42,7 +48,7 @@ std::pair<int, long> run_measured(const std::string& input, const std::string& o
 }
 
 int run(const std::string& arguments) {
-  const std::string command = std::string(QV_BMPDUMP_PATH) + " " + arguments;
+  const std::string command = test_support::ChildCommand(QV_BMPDUMP_PATH) + " " + arguments;
   const int status = std::system(command.c_str());
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }

@@ -1,7 +1,9 @@
+// SPDX-License-Identifier: MIT
 // KERNEL32: the module's handle and path, path mapping, the tick count.
 #include <windows.h>
 
 #include <gtest/gtest.h>
+#include <sys/auxv.h>
 
 #include <cstring>
 #include <filesystem>
@@ -59,7 +61,11 @@ TEST_F(ModulePath, RealPathIsTheExecutableInWindowsStyle) {
   const std::string path(buffer, length);
   EXPECT_EQ(path.find('/'), std::string::npos) << path;
   EXPECT_EQ(path[0], '\\');
-  EXPECT_TRUE(std::filesystem::equivalent(platform::win32::to_host_path(path), "/proc/self/exe")) << path;
+  // The file the process was started from, as the kernel (or an emulator
+  // running the test) handed it over; /proc/self/exe would name the emulator.
+  const char* started = reinterpret_cast<const char*>(getauxval(AT_EXECFN));
+  ASSERT_NE(started, nullptr);
+  EXPECT_TRUE(std::filesystem::equivalent(platform::win32::to_host_path(path), started)) << path << " vs " << started;
 }
 
 TEST_F(ModulePath, OnlyTheExecutableIsAModule) {

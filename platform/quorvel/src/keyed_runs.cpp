@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Describing a keyed picture's visible runs, and choosing between copying
 // them and the select kernel.
 #include "keyed_runs.h"
@@ -33,8 +34,9 @@ RunBlitFn run_blit_kernel(KernelLevel level) {
   if (!level_supported(level)) return nullptr;
   // Level AVX-512 copies runs with AVX2 moves: plain copies gain nothing
   // from masks. The baseline's 16-byte moves take twice the stores of a
-  // long run: from 32 bytes on, the library's copy does better.
-  if (level == KernelLevel::Baseline) return &blit_runs<16, 32>;
+  // long run: from 64 bytes on the library's copy, which picks the widest
+  // moves the processor has, does better than them and its call costs.
+  if (level == KernelLevel::Baseline) return &blit_runs<16, 64>;
   return run_blit_avx2();
 }
 

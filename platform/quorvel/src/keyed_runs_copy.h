@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The run kernel, written once for any vector width. Each file that
 // includes it gets its own copy (internal linkage), so a copy built for
 // wider vectors never stands in for the baseline one. Nothing from the
@@ -80,7 +81,9 @@ inline void copy_classes(const RunsView& view, const std::uint32_t* first, const
     for (const ClassedRun* run = view.classed + first[kClass]; run != end; ++run) {
       std::uint8_t* const d = dst + run->row * dst_pitch + (run->start - left);
       const std::uint8_t* const s = view.pixels + run->packed;
-      if constexpr (kClass + 1 == kRunClasses) {
+      // A class whose every run reaches kLibraryFrom goes to the library
+      // whole, as does the unbounded last class.
+      if constexpr (kClass + 1 == kRunClasses || (kLibraryFrom != 0 && kHalfMost + 2 >= kLibraryFrom)) {
         copy_visible<kBytes, kLibraryFrom>(d, s, run->length);
       } else {
         copy_fixed<kMove, kHalfMost / kMove>(d, s, run->length);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Keyed row copies. The fast kernels work on whole vectors with a
 // branch-free select; the reference kernels are the plain per-pixel rule.
 // Both go backwards when the destination starts after the source, so an
@@ -6,6 +7,7 @@
 // unless QUORVEL_CPU asks for less.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -82,12 +84,23 @@ KernelLevel capped_level(const char* cap, KernelLevel best) {
   return best;
 }
 
+const char* cap_refusal(const char* cap) {
+  if (cap == nullptr) return nullptr;
+  for (KernelLevel level : kLevels)
+    if (std::strcmp(cap, level_name(level)) == 0) return level_supported(level) ? nullptr : "not on this processor";
+  return nullptr;
+}
+
 KernelLevel kernel_level() {
   static const KernelLevel chosen = [] {
     KernelLevel best = KernelLevel::Baseline;
     for (KernelLevel level : kLevels)
       if (level_supported(level)) best = level;
-    return capped_level(std::getenv("QUORVEL_CPU"), best);
+    const char* cap = std::getenv("QUORVEL_CPU");
+    const KernelLevel level = capped_level(cap, best);
+    if (const char* refusal = cap_refusal(cap))
+      std::fprintf(stderr, "QUORVEL_CPU=%s: %s; the %s kernels run\n", cap, refusal, level_name(level));
+    return level;
   }();
   return chosen;
 }

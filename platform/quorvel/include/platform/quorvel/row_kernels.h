@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The software device's blit row kernels. A kernel copies one row of pixels
 // and trusts its caller: the rectangles are checked before any kernel runs.
 // Each fast kernel has a plain reference twin that tests hold it against.
@@ -34,6 +35,10 @@ KernelLevel kernel_level();
 // The rule kernel_level() applies: a cap that names a level lowers `best`
 // to it, never raises it; no cap, or one naming no level, leaves `best`.
 KernelLevel capped_level(const char* cap, KernelLevel best);
+// What a cap comes to here: "not on this processor" when it names a level
+// this processor (or this build) lacks, as an x86 level does on arm64; null
+// otherwise. kernel_level() says so once on stderr and runs what it has.
+const char* cap_refusal(const char* cap);
 
 // The kernel of the level in use for a format.
 KeyedRowFn keyed_row_kernel(PixelFormat format);
