@@ -1,11 +1,15 @@
+// SPDX-License-Identifier: MIT
 // A program on the class library's entry alone, for the entry test: what it
 // does is chosen by QV_PROBE ("run:N" runs and exits with N, "init-fails"
-// refuses to start). It exits with 97 when WinMain's arguments were not the
-// ones the process start-up promises.
+// refuses to start; a "noted-" in front notes two start-up failures first, as
+// the platform's steps do). It exits with 97 when WinMain's arguments were
+// not the ones the process start-up promises.
 #include <afxwin.h>
 
 #include <cstdlib>
 #include <cstring>
+
+#include "platform/startup_failure.h"
 
 namespace {
 
@@ -13,6 +17,11 @@ class CEntryProbeApp : public CWinApp {
  public:
   BOOL InitInstance() override {
     const char* pszMode = std::getenv("QV_PROBE");
+    if (pszMode != nullptr && std::strncmp(pszMode, "noted-", 6) == 0) {
+      platform::startup::note_failure("the probe's first reason");
+      platform::startup::note_failure("the probe's second reason");
+      pszMode += 6;
+    }
     if (pszMode == nullptr || std::strcmp(pszMode, "init-fails") == 0) return FALSE;
     m_nCode = std::strncmp(pszMode, "run:", 4) == 0 ? std::atoi(pszMode + 4) : 96;
     const bool bArgsAsPromised = m_hInstance == ::GetModuleHandleA(NULL) && m_hInstance != NULL &&

@@ -1,26 +1,43 @@
+// SPDX-License-Identifier: MIT
 #include <afxwin.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <string>
 
 #include "module_state.h"
+#include "platform/startup_failure.h"
 
 namespace {
 
 // The exit code of a start that InitInstance refused.
 constexpr int kFailedStartExitCode = 1;
 
-// The executable's file name without folder and extension: the name of an
+// The executable's file name without its folder. The buffer holds the
+// longest path the system allows, deep folders included.
+std::string ModuleFileName() {
+  constexpr DWORD kLongestPath = 32768;
+  std::string path(kLongestPath, '\0');
+  path.resize(std::min(::GetModuleFileNameA(NULL, path.data(), kLongestPath), kLongestPath - 1));
+  const auto slash = path.find_last_of("\\/");
+  if (slash != std::string::npos) path.erase(0, slash + 1);
+  return path;
+}
+
+// The executable's file name without its extension: the name of an
 // application whose resources carry no title.
 std::string ModuleBaseName() {
-  char path[MAX_PATH] = {};
-  ::GetModuleFileNameA(NULL, path, MAX_PATH);
-  // Up to the terminator: a path cut short answers the buffer's size.
-  std::string name(path);
-  const auto slash = name.find_last_of("\\/");
-  if (slash != std::string::npos) name.erase(0, slash + 1);
+  std::string name = ModuleFileName();
   const auto dot = name.rfind('.');
   if (dot != std::string::npos && dot > 0) name.erase(dot);
   return name;
+}
+
+// The program shows and logs nothing of its own: a start it refused is said
+// here, once, with the reason the platform noted.
+void SayWhyTheStartFailed() {
+  const std::string program = ModuleFileName();
+  std::fputs(platform::startup::failure_line(program.empty() ? "the program" : program).c_str(), stderr);
 }
 
 }  // namespace
@@ -46,11 +63,13 @@ BOOL AfxWinInit(HINSTANCE hInstance, HINSTANCE /*hPrevInstance*/, LPSTR lpCmdLin
 }
 
 int AfxWinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine, int nCmdShow) {
+  platform::startup::clear_failure();
   CWinApp* pApp = AfxGetApp();
   if (pApp == NULL || !AfxWinInit(hInstance, hPrevInstance, lpCmdLine, nCmdShow))
     return kFailedStartExitCode;
 
   if (!pApp->InitInstance()) {
+    SayWhyTheStartFailed();
     // What a refused start leaves behind is the library's to clear away.
     if (pApp->m_pMainWnd != NULL) pApp->m_pMainWnd->DestroyWindow();
     pApp->ExitInstance();

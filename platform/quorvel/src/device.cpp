@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "device.h"
 
 #include <memory>
@@ -8,6 +9,7 @@
 #include "clipper.h"
 #include "pixel_buffer.h"
 #include "pixel_format.h"
+#include "refusal_words.h"
 #include "surface.h"
 #include "surface_request.h"
 
@@ -70,9 +72,10 @@ HRESULT Device::CreateSurface(LPQVSURFACEDESC2 lpDesc, IQuorvelSurface7** lplpSu
   if (lpDesc == nullptr) return QVERR_INVALIDPARAMS;
   if (pUnkOuter != nullptr) return QVERR_NOAGGREGATION;
   SurfaceRequest request;
-  const HRESULT hr = parse_surface_request(*lpDesc, core_->mode().format, request);
-  if (hr != QV_OK) return hr;
-  return Surface::create(core_, request, lplpSurface);
+  HRESULT hr = parse_surface_request(*lpDesc, core_->mode().format, request);
+  if (hr == QV_OK) hr = Surface::create(core_, request, lplpSurface);
+  if (FAILED(hr)) note_refused_surface(hr, *lpDesc);
+  return hr;
 }
 
 HRESULT Device::GetDisplayMode(LPQVSURFACEDESC2 lpDesc) {
@@ -96,12 +99,17 @@ HRESULT Device::RestoreAllSurfaces() { return core_->restore_surfaces(); }
 HRESULT Device::RestoreDisplayMode() { return core_->restore_display_mode(); }
 
 HRESULT Device::SetCooperativeLevel(HWND hWnd, DWORD dwFlags) {
-  return core_->set_cooperative_level(hWnd, dwFlags);
+  const HRESULT hr = core_->set_cooperative_level(hWnd, dwFlags);
+  // Giving the screen back is never a reason a start failed.
+  if (FAILED(hr) && (dwFlags & QVSCL_EXCLUSIVE)) note_refused_level(hr);
+  return hr;
 }
 
 HRESULT Device::SetDisplayMode(DWORD dwWidth, DWORD dwHeight, DWORD dwBPP, DWORD dwRefreshRate,
                                DWORD dwFlags) {
-  return core_->set_display_mode(dwWidth, dwHeight, dwBPP, dwRefreshRate, dwFlags);
+  const HRESULT hr = core_->set_display_mode(dwWidth, dwHeight, dwBPP, dwRefreshRate, dwFlags);
+  if (FAILED(hr)) note_refused_mode(hr, dwWidth, dwHeight, dwBPP);
+  return hr;
 }
 
 HRESULT Device::TestCooperativeLevel() { return core_->test_cooperative_level(); }

@@ -1,10 +1,13 @@
+// SPDX-License-Identifier: MIT
 // LoadImageA: BMP files and bitmap resources into DIB sections.
 #include <windows.h>
 
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "dib.h"
@@ -12,6 +15,7 @@
 #include "objects.h"
 #include "pixel_format.h"
 #include "platform/bmp/decoder.h"
+#include "platform/startup_failure.h"
 #include "platform/win32/image_loader.h"
 #include "platform/win32/paths.h"
 #include "stretch.h"
@@ -159,6 +163,34 @@ Result<bool> check_size_asked(std::int32_t width, std::int32_t height) {
   return true;
 }
 
+// A file that cannot be loaded may be why the program cannot start: the
+// start-up note gets words that name the file and say what is wrong.
+std::string file_name(const std::string& path) { return path.substr(path.find_last_of('/') + 1); }
+
+void note_unreadable(const std::string& path, const std::string& reason) {
+  std::error_code error;
+  if (std::filesystem::status(path, error).type() == std::filesystem::file_type::not_found) {
+    startup::note_failure(file_name(path) + " is missing (" + path + ")");
+  } else {
+    startup::note_failure(file_name(path) + " cannot be read: " + reason);
+  }
+}
+
+void note_refused(const std::string& path, const std::string& reason) {
+  startup::note_failure(file_name(path) + " was refused: " + reason + " (" + path + ")");
+}
+
+HBITMAP load_file(const std::string& path, int width, int height) {
+  auto bytes = detail::read_file(path, kMaxImageFileBytes);
+  if (!bytes) {
+    note_unreadable(path, bytes.error().reason);
+    return refuse(bytes.error().reason);
+  }
+  HBITMAP bitmap = load_bitmap(bytes.value(), width, height);
+  if (bitmap == nullptr) note_refused(path, error_text());
+  return bitmap;
+}
+
 std::string describe(LPCSTR name) {
   if (IS_INTRESOURCE(name)) return "#" + std::to_string(reinterpret_cast<ULONG_PTR>(name));
   return "\"" + std::string(name) + "\"";
@@ -214,10 +246,7 @@ HANDLE WINAPI LoadImageA(HINSTANCE hInst, LPCSTR name, UINT type, int cx, int cy
   if (name == nullptr) return refuse("no name was given");
   if (fuLoad & LR_LOADFROMFILE) {
     if (IS_INTRESOURCE(name)) return refuse("a resource id is not a file name");
-    auto bytes = platform::gdi::detail::read_file(platform::win32::to_host_path(name),
-                                                  platform::gdi::kMaxImageFileBytes);
-    if (!bytes) return refuse(bytes.error().reason);
-    return platform::gdi::load_bitmap(bytes.value(), cx, cy);
+    return platform::gdi::load_file(platform::win32::to_host_path(name), cx, cy);
   }
   HRSRC resource = FindResourceA(hInst, name, RT_BITMAP);
   if (resource == nullptr) return refuse("no bitmap resource " + platform::gdi::describe(name));

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The executable as a module: one fixed handle and its path.
 #include <windows.h>
 
@@ -10,6 +11,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "platform/startup_failure.h"
 #include "platform/win32/kernel_hooks.h"
 #include "platform/win32/paths.h"
 
@@ -70,5 +72,9 @@ DWORD WINAPI GetModuleFileNameA(HMODULE hModule, LPSTR lpFilename, DWORD nSize) 
   const std::size_t copied = std::min<std::size_t>(path.size(), nSize - 1);
   std::memcpy(lpFilename, path.data(), copied);
   lpFilename[copied] = '\0';
-  return copied < path.size() ? nSize : static_cast<DWORD>(copied);
+  if (copied == path.size()) return static_cast<DWORD>(copied);
+  // A program that cannot find its own folder cannot find its files.
+  platform::startup::note_failure("the program's path is longer than the " + std::to_string(nSize - 1) +
+                                  " characters it has room for (" + platform::win32::to_host_path(path) + ")");
+  return nSize;
 }
