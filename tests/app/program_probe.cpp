@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program exactly as the executable is built (entry, application object,
 // resources, scene), on a headless host that closes the main window after a
 // few frames. Once the application object has been destroyed at exit, what
@@ -6,11 +7,13 @@
 //      process had destroyed it;
 //   3: a Quorvel object or a reference to one is left;
 //   4: a GDI bitmap or device context is left, or a brush besides the class's.
-// Otherwise the program's own exit code stands.
+// Otherwise the program's own exit code stands. With QV_PROBE_REFUSE_MODE
+// set, the host refuses every full-screen mode.
 #include <afxwin.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 #include "platform/host/headless.h"
@@ -25,6 +28,10 @@ int g_nHostsMade = 0;
 
 class ClosingHost : public platform::host::HeadlessHost {
  public:
+  bool enter_fullscreen(platform::host::WindowId window, int width, int height) override {
+    if (std::getenv("QV_PROBE_REFUSE_MODE") != nullptr) return false;
+    return HeadlessHost::enter_fullscreen(window, width, height);
+  }
   void present(const platform::host::FrameView& frame) override {
     HeadlessHost::present(frame);
     if (++m_nFrames == kFramesBeforeClose) ::PostMessageA(::GetActiveWindow(), WM_CLOSE, 0, 0);

@@ -1,20 +1,22 @@
+// SPDX-License-Identifier: MIT
 // The whole program headless, from the library's entry to the exit: a few
 // frames, the window closed, and nothing of Quorvel or GDI left behind once
 // the application object is gone, the class's brush excepted.
 #include <afxwin.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "picture_markers.h"
 #include "platform/quorvel/driver.h"
 #include "platform/win32/gdi_target.h"
 #include "shell_fixture.h"
+#include "tests/support/child_program.h"
+#include "tests/support/run_command.h"
 
 namespace shell_test {
 namespace {
@@ -79,17 +81,30 @@ TEST_F(ProgramTest, RunsFramesClosesAndReleasesEverything) {
 namespace shell_test {
 namespace {
 
-enum class Pictures { kBeside, kWithoutBackground, kInAnAncestorOfADeepFolder };
+enum class Pictures { kBeside, kWithoutBackground, kTruncatedBackground, kWithoutSprite, kInAnAncestorOfADeepFolder };
+
+struct ProbeRun {
+  int nExitCode = -1000;
+  std::string strFolder;               // where the program was, its pictures beside it
+  std::vector<std::string> startLines;  // what it said on stderr of its start
+};
 
 // The probe program (program_probe.cpp) in a folder of its own, the
-// pictures placed as asked; its exit code.
-int RunProgramProbe(Pictures where) {
+// pictures placed as asked; its exit code and the lines of its stderr that
+// are about its start (the probe's own report of what is left at exit is
+// not).
+ProbeRun RunProgramProbe(Pictures where, bool bRefuseMode = false) {
   const auto folder = std::filesystem::temp_directory_path() /
                       ("qv_program_probe_" + std::to_string(::getpid()));
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
   CopyPictures(folder);
   if (where == Pictures::kWithoutBackground) std::filesystem::remove(folder / pictures::kBackgroundFile);
+  if (where == Pictures::kWithoutSprite) std::filesystem::remove(folder / pictures::kSpriteFile);
+  if (where == Pictures::kTruncatedBackground) {
+    const auto background = folder / pictures::kBackgroundFile;
+    std::filesystem::resize_file(background, std::filesystem::file_size(background) - 1);
+  }
   // Deep enough that the path no longer fits the scene's 260-character buffer.
   auto programFolder = folder;
   if (where == Pictures::kInAnAncestorOfADeepFolder) {
@@ -98,27 +113,66 @@ int RunProgramProbe(Pictures where) {
   }
   const auto program = programFolder / "Quorvel";
   std::filesystem::copy_file(QV_PROGRAM_PROBE, program);
-  const int status = std::system(("'" + program.string() + "'").c_str());
+  const qv_test::CommandRun command =
+      qv_test::RunCommand(std::string(bRefuseMode ? "QV_PROBE_REFUSE_MODE=1 " : "") +
+                          test_support::ChildCommand("'" + program.string() + "'"));
   std::filesystem::remove_all(folder);
-  if (status == -1 || !WIFEXITED(status)) return -1000;
-  return WEXITSTATUS(status);
+  ProbeRun run;
+  run.nExitCode = command.exit_code;
+  run.strFolder = folder.string();
+  const std::string& said = command.output;
+  for (std::size_t at = 0, end; at < said.size(); at = end + 1) {
+    end = said.find('\n', at);
+    if (end == std::string::npos) end = said.size();
+    const std::string line = said.substr(at, end - at);
+    if (line.rfind("at exit: ", 0) != 0) run.startLines.push_back(line);
+  }
+  return run;
 }
 
 struct ProbeCase {
+  const char* pszName;
   Pictures where;
+  bool bRefuseMode;
   int nExitCode;
+  std::string strSaid;  // the one line of a failed start, "{folder}" for the folder; empty for none
 };
 
-TEST(ProgramExitTest, NothingIsLeftOnceTheApplicationObjectIsGoneAtExit) {
-  // 0 after the window was closed; 1 for a start without its background,
-  // also when the only pictures are in an ancestor of a folder too deep
-  // for the path buffer.
-  const ProbeCase cases[] = {{Pictures::kBeside, 0},
-                             {Pictures::kWithoutBackground, 1},
-                             {Pictures::kInAnAncestorOfADeepFolder, 1}};
+std::string WithFolder(std::string text, const std::string& strFolder) {
+  for (std::size_t at; (at = text.find("{folder}")) != std::string::npos;) text.replace(at, 8, strFolder);
+  return text;
+}
+
+TEST(ProgramExitTest, NothingIsLeftAtExitAndAFailedStartSaysWhy) {
+  // 0 after the window was closed, also without the optional sprite; 1 for a
+  // start without a usable background, also when the only pictures are in an
+  // ancestor of a folder too deep for the path buffer, and when the screen
+  // refuses the mode. A failed start says why in one line; a start that goes
+  // on says nothing.
+  const ProbeCase cases[] = {
+      {"beside", Pictures::kBeside, false, 0, ""},
+      {"without sprite.bmp", Pictures::kWithoutSprite, false, 0, ""},
+      {"without background.bmp", Pictures::kWithoutBackground, false, 1,
+       "Quorvel: cannot start: background.bmp is missing ({folder}/background.bmp)"},
+      {"truncated background.bmp", Pictures::kTruncatedBackground, false, 1,
+       "Quorvel: cannot start: background.bmp was refused: pixel data is truncated ({folder}/background.bmp)"},
+      {"deep folder", Pictures::kInAnAncestorOfADeepFolder, false, 1,
+       "Quorvel: cannot start: the program's path is longer than the 259 characters it has room for "
+       "({folder}/" + std::string(250, 'd') + "/Quorvel)"},
+      {"mode refused", Pictures::kBeside, true, 1,
+       "Quorvel: cannot start: the screen refused the mode 640 x 480 at 16 bits per pixel: the host could "
+       "not show the window full screen"},
+  };
   for (const ProbeCase& c : cases) {
-    SCOPED_TRACE(static_cast<int>(c.where));
-    EXPECT_EQ(RunProgramProbe(c.where), c.nExitCode);
+    SCOPED_TRACE(c.pszName);
+    const ProbeRun run = RunProgramProbe(c.where, c.bRefuseMode);
+    EXPECT_EQ(run.nExitCode, c.nExitCode);
+    if (c.strSaid.empty()) {
+      EXPECT_TRUE(run.startLines.empty()) << run.startLines.front();
+    } else {
+      ASSERT_EQ(run.startLines.size(), 1u);
+      EXPECT_EQ(run.startLines.front(), WithFolder(c.strSaid, run.strFolder));
+    }
   }
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Flip: the chain's memory changes places, the new front buffer reaches the
 // host, and a frame not yet shown answers QVERR_WASSTILLDRAWING.
 #include <gtest/gtest.h>
@@ -72,12 +73,17 @@ TEST_F(Flip, WaitFlagWaitsThroughHeldRefreshes) {
   m_host->hold_refreshes(0);
 }
 
-TEST_F(Flip, PacedByTheRefreshPeriod) {
+TEST_F(Flip, PacedAtTheModesOwnRefreshOnAFasterDisplay) {
   MakeChain();
-  m_host->set_refresh_period_ms(10);
-  for (int i = 0; i < 4; ++i) ASSERT_EQ(m_pPrimary->Flip(nullptr, 0), QV_OK);
-  ASSERT_EQ(m_host->frames().size(), 4u);
-  for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(m_host->frames()[i].presented_at_ms, 10 * i);
+  m_host->set_refresh_period_ms(10);  // a 100 Hz display
+  // The first frame is shown at 10; each next one is due 16 2/3 ms later and
+  // shown on the 10 ms refresh nearest that: 26.7 -> 30, 43.3 -> 40, 60,
+  // 76.7 -> 80, 93.3 -> 90. Each flip waits for the frame before it.
+  const std::uint32_t expected[] = {0, 10, 30, 40, 60, 80, 90};
+  for (std::size_t i = 0; i < std::size(expected); ++i) ASSERT_EQ(m_pPrimary->Flip(nullptr, 0), QV_OK);
+  ASSERT_EQ(m_host->frames().size(), std::size(expected));
+  for (std::size_t i = 0; i < std::size(expected); ++i)
+    EXPECT_EQ(m_host->frames()[i].presented_at_ms, expected[i]) << "frame " << i;
 }
 
 TEST_F(Flip, ThirtyTwoBitModePresentsRgb565) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "recording_host.h"
 
 #include <sys/resource.h>
@@ -35,7 +36,11 @@ void RecordingHost::on_host_event(const platform::host::Event& event) { deliver(
 std::uint32_t RecordingHost::now_ms() { return inner_->now_ms(); }
 
 platform::host::WindowId RecordingHost::create_window(const platform::host::WindowSpec& request) {
-  return inner_->create_window(request);
+  const Clock::time_point asked = Clock::now();
+  if (startup_.first_window_asked == Clock::time_point{}) startup_.first_window_asked = asked;
+  const platform::host::WindowId window = inner_->create_window(request);
+  startup_.making_windows += Clock::now() - asked;
+  return window;
 }
 
 void RecordingHost::destroy_window(platform::host::WindowId window) {
@@ -43,7 +48,9 @@ void RecordingHost::destroy_window(platform::host::WindowId window) {
 }
 
 void RecordingHost::show_window(platform::host::WindowId window, bool visible) {
+  const Clock::time_point asked = Clock::now();
   inner_->show_window(window, visible);
+  startup_.showing_windows += Clock::now() - asked;
 }
 
 void RecordingHost::minimize_window(platform::host::WindowId window) {
@@ -62,7 +69,10 @@ void RecordingHost::pump_events() { inner_->pump_events(); }
 void RecordingHost::wait_events(std::chrono::milliseconds timeout) { inner_->wait_events(timeout); }
 
 bool RecordingHost::enter_fullscreen(platform::host::WindowId window, int width, int height) {
-  return inner_->enter_fullscreen(window, width, height);
+  const Clock::time_point asked = Clock::now();
+  const bool entered = inner_->enter_fullscreen(window, width, height);
+  startup_.entering_fullscreen += Clock::now() - asked;
+  return entered;
 }
 
 void RecordingHost::leave_fullscreen() { inner_->leave_fullscreen(); }

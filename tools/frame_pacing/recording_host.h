@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A host that hands every call to another one and notes when each frame was
 // presented, how much CPU the process had used by then, and now and then its
 // resident memory and threads. The notes are
@@ -22,6 +23,15 @@ struct PresentNote {
   std::chrono::microseconds cpu{0};  // user + system time of the process
 };
 
+// Where the time to the first frame went: the host's calls that start the
+// screen, timed from the outside.
+struct StartupNotes {
+  Clock::time_point first_window_asked{};  // the first create_window call
+  Clock::duration making_windows{};        // inside create_window (starts video)
+  Clock::duration showing_windows{};       // inside show_window
+  Clock::duration entering_fullscreen{};   // inside enter_fullscreen
+};
+
 class RecordingHost final : public platform::host::Host, private platform::host::Listener {
  public:
   // Keeps notes for the first `frames` presents; after the last of them
@@ -33,6 +43,7 @@ class RecordingHost final : public platform::host::Host, private platform::host:
   RecordingHost& operator=(const RecordingHost&) = delete;
 
   const std::vector<PresentNote>& notes() const { return notes_; }
+  const StartupNotes& startup() const { return startup_; }
   // The most resident memory and threads seen while frames came (sampled
   // once a second's worth of frames).
   const ProcessStatus& busiest() const { return busiest_; }
@@ -61,6 +72,7 @@ class RecordingHost final : public platform::host::Host, private platform::host:
   std::function<void()> on_last_;
   std::vector<PresentNote> notes_;
   ProcessStatus busiest_;
+  StartupNotes startup_;
 };
 
 // User plus system CPU time of this process so far.

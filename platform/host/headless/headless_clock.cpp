@@ -1,18 +1,46 @@
+// SPDX-License-Identifier: MIT
 // The headless host's virtual clock and the refresh it drives. Nothing here
 // sleeps: a test moves time, and a waiting flip moves it to the next refresh.
+#include <chrono>
 #include <cstdint>
 
 #include "platform/host/headless.h"
 
 namespace platform::host {
 
-std::uint32_t HeadlessHost::now_ms() { return now_; }
+namespace {
+constexpr std::int64_t kNsPerMs = 1'000'000;
+}  // namespace
 
-void HeadlessHost::set_time_ms(std::uint32_t now) { now_ = now; }
+std::uint32_t HeadlessHost::now_ms() {
+  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now_.time_since_epoch());
+  return static_cast<std::uint32_t>(static_cast<std::uint64_t>(ms.count()));
+}
 
-void HeadlessHost::advance_ms(std::uint32_t delta) { now_ += delta; }
+void HeadlessHost::set_time_ms(std::uint32_t now) {
+  // Moves to that tick count, forward from here: 2^32 ms later at most, so
+  // the refresh grid and a pending frame's refresh stay ahead or behind as
+  // they were.
+  const std::uint32_t delta = now - now_ms();
+  now_ = Clock::time_point(std::chrono::floor<std::chrono::milliseconds>(now_.time_since_epoch()));
+  advance_ms(delta);
+}
 
-void HeadlessHost::set_refresh_period_ms(std::uint32_t period) { refresh_period_ = period; }
+void HeadlessHost::advance_ms(std::uint32_t delta) {
+  now_ += std::chrono::nanoseconds(static_cast<std::int64_t>(delta) * kNsPerMs);
+}
+
+void HeadlessHost::set_refresh_period_ms(std::uint32_t period) {
+  refreshing_ = period != 0;
+  if (refreshing_)
+    timeline_ = RefreshTimeline(std::chrono::nanoseconds(static_cast<std::int64_t>(period) * kNsPerMs),
+                                Clock::time_point{});
+}
+
+void HeadlessHost::set_refresh_hz(int hz) {
+  refreshing_ = hz > 0;
+  if (refreshing_) timeline_ = RefreshTimeline(refresh_period(hz), Clock::time_point{});
+}
 
 void HeadlessHost::hold_refreshes(int n) { held_refreshes_ = n > 0 ? n : 0; }
 
@@ -24,15 +52,7 @@ bool HeadlessHost::wait_for_refresh(std::chrono::microseconds /*max_wait*/) {
     return false;
   }
   if (!frame_pending_) return true;
-  if (refresh_period_ != 0) {
-    // The first refresh after the frame was handed over; the clock wraps at
-    // 2^32, so work with distances from the presentation time.
-    const std::uint64_t period = refresh_period_;
-    const std::uint64_t since = pending_since_;
-    const auto due = static_cast<std::uint32_t>((since / period + 1) * period - since);
-    const std::uint32_t elapsed = now_ - pending_since_;
-    if (elapsed < due) now_ = pending_since_ + due;
-  }
+  if (refreshing_ && !timeline_.shown_by(now_)) now_ = timeline_.shown_at();
   frame_pending_ = false;
   return true;
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The headless host's screen: fullscreen state and the captured frames.
 // Once the capture has reached its limit, a new frame reuses the pixel
 // memory of the oldest one, so steady presentation allocates nothing.
@@ -6,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "mode_limits.h"
 #include "platform/host/headless.h"
 
 namespace platform::host {
@@ -24,11 +26,10 @@ int HeadlessHost::fullscreen_width() const { return fullscreen_width_; }
 int HeadlessHost::fullscreen_height() const { return fullscreen_height_; }
 
 bool HeadlessHost::enter_fullscreen(WindowId window, int width, int height) {
-  if (width <= 0 || height <= 0) return false;
-  // Window 0 is what a device sees before USER maps its windows to ours.
-  if (window != 0 && std::none_of(windows_.begin(), windows_.end(),
-                                  [window](const WindowState& w) { return w.id == window; }))
-    return false;
+  if (!mode_side_ok(width) || !mode_side_ok(height)) return false;
+  // Window 0 is what a device sees before USER maps its windows to ours; a
+  // test may take the screen before it made any window.
+  if (window != 0 && !windows_.contains(window)) return false;
   fullscreen_ = true;
   fullscreen_width_ = width;
   fullscreen_height_ = height;
@@ -43,7 +44,7 @@ void HeadlessHost::leave_fullscreen() {
 
 void HeadlessHost::present(const FrameView& frame) {
   frame_pending_ = true;
-  pending_since_ = now_;
+  if (refreshing_) timeline_.frame_presented(now_);
   if (frame_limit_ == 0 || frame.pixels == nullptr || frame.width <= 0 || frame.height <= 0)
     return;
   const auto row_bytes = static_cast<std::size_t>(frame.width) * sizeof(std::uint16_t);
@@ -61,7 +62,7 @@ void HeadlessHost::present(const FrameView& frame) {
   CapturedFrame& slot = frames_.back();
   slot.width = frame.width;
   slot.height = frame.height;
-  slot.presented_at_ms = now_;
+  slot.presented_at_ms = now_ms();
   slot.pixels.resize(static_cast<std::size_t>(frame.width) * static_cast<std::size_t>(frame.height));
   const auto* row = reinterpret_cast<const std::uint8_t*>(frame.pixels);
   for (int y = 0; y < frame.height; ++y, row += frame.pitch_bytes)

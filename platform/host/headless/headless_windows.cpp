@@ -1,38 +1,26 @@
+// SPDX-License-Identifier: MIT
 // The headless host's windows, cursor and scripted events. Windows exist only
 // as records. Like a window system, the host reports back what it was told to
 // do to a window (minimised, restored); everything else comes from the test.
-#include <algorithm>
 #include <cstddef>
+#include <utility>
 
 #include "platform/host/headless.h"
 
 namespace platform::host {
 
-namespace {
-HeadlessHost::WindowState* find(std::vector<HeadlessHost::WindowState>& windows, WindowId id) {
-  auto it = std::find_if(windows.begin(), windows.end(),
-                         [id](const HeadlessHost::WindowState& w) { return w.id == id; });
-  return it == windows.end() ? nullptr : &*it;
-}
-}  // namespace
-
-const std::vector<HeadlessHost::WindowState>& HeadlessHost::windows() const { return windows_; }
+const std::vector<HeadlessHost::WindowState>& HeadlessHost::windows() const { return windows_.entries(); }
 
 WindowId HeadlessHost::create_window(const WindowSpec& request) {
-  if (next_window_ == 0) next_window_ = 1;  // 0 names no window, even after wrapping
   WindowState state;
-  state.id = next_window_++;
   state.request = request;
-  windows_.push_back(state);
-  return state.id;
+  return windows_.add(std::move(state));
 }
 
-void HeadlessHost::destroy_window(WindowId window) {
-  std::erase_if(windows_, [window](const WindowState& w) { return w.id == window; });
-}
+void HeadlessHost::destroy_window(WindowId window) { windows_.remove(window); }
 
 void HeadlessHost::show_window(WindowId window, bool visible) {
-  WindowState* state = find(windows_, window);
+  WindowState* state = windows_.find(window);
   if (state == nullptr) return;
   state->visible = visible;
   if (visible && state->minimized) {
@@ -42,14 +30,14 @@ void HeadlessHost::show_window(WindowId window, bool visible) {
 }
 
 void HeadlessHost::minimize_window(WindowId window) {
-  WindowState* state = find(windows_, window);
+  WindowState* state = windows_.find(window);
   if (state == nullptr || state->minimized) return;
   state->minimized = true;
   events_.push_back(Event{.kind = Event::Kind::Minimized, .window = window});
 }
 
 void HeadlessHost::set_window_icon(WindowId window, const Picture& icon) {
-  WindowState* state = find(windows_, window);
+  WindowState* state = windows_.find(window);
   if (state == nullptr) return;
   state->has_icon = icon.width > 0 && icon.height > 0 &&
                     icon.argb.size() == static_cast<std::size_t>(icon.width) *

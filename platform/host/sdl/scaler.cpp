@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Row-wise nearest-neighbour scaler. Does not filter or blend, and handles
 // only 32-bit targets: 16-bit screens get the frame through SDL's own scaling.
 #include "scaler.h"
@@ -8,14 +9,6 @@
 namespace platform::host::sdl {
 namespace {
 
-constexpr std::uint32_t widen(std::uint16_t p) {
-  const std::uint32_t r = (p >> 11) & 0x1F;
-  const std::uint32_t g = (p >> 5) & 0x3F;
-  const std::uint32_t b = p & 0x1F;
-  return 0xFF000000u | (((r << 3) | (r >> 2)) << 16) | (((g << 2) | (g >> 4)) << 8) |
-         ((b << 3) | (b >> 2));
-}
-
 // Widens a row. Fixed blocks of 16 let the compiler turn the block into
 // vector code at the project's optimisation level (a loop of unknown length
 // it would leave scalar), three times faster than a 64K-entry look-up table.
@@ -23,9 +16,9 @@ void widen_row(const std::uint16_t* in, std::uint32_t* out, std::size_t count) {
   constexpr std::size_t kBlock = 16;
   std::size_t x = 0;
   for (; x + kBlock <= count; x += kBlock) {
-    for (std::size_t k = 0; k < kBlock; ++k) out[x + k] = widen(in[x + k]);
+    for (std::size_t k = 0; k < kBlock; ++k) out[x + k] = argb_from_rgb565(in[x + k]);
   }
-  for (; x < count; ++x) out[x] = widen(in[x]);
+  for (; x < count; ++x) out[x] = argb_from_rgb565(in[x]);
 }
 
 std::vector<int> centre_map(int source, int target) {
@@ -37,8 +30,6 @@ std::vector<int> centre_map(int source, int target) {
 }
 
 }  // namespace
-
-std::uint32_t argb_from_rgb565(std::uint16_t pixel) { return widen(pixel); }
 
 void NearestScaler::configure(int source_width, int source_height, int target_width,
                               int target_height) {
@@ -54,6 +45,17 @@ void NearestScaler::configure(int source_width, int source_height, int target_wi
   columns_ = centre_map(source_width, target_width);
   rows_ = centre_map(source_height, target_height);
   widened_row_.assign(static_cast<std::size_t>(source_width), 0);
+}
+
+Rect NearestScaler::covered(const Band& region) const {
+  // The first target pixel showing a source pixel at or past `source`.
+  const auto first_at = [](const std::vector<int>& map, int source) {
+    return static_cast<int>(std::lower_bound(map.begin(), map.end(), source) - map.begin());
+  };
+  const int top = first_at(rows_, region.top);
+  const int left = first_at(columns_, region.left);
+  return Rect{left, top, std::max(0, first_at(columns_, region.right) - left),
+              std::max(0, first_at(rows_, region.bottom) - top)};
 }
 
 bool NearestScaler::scale(const FrameView& frame, std::uint32_t* target,
@@ -72,18 +74,12 @@ bool NearestScaler::scale(const FrameView& frame, std::uint32_t* target, std::pt
       region.top < 0 || region.left < 0 || region.bottom > source_height_ ||
       region.right > source_width_ || region.top >= region.bottom || region.left >= region.right)
     return false;
-  // The maps never decrease: the target pixels showing a source range are
-  // one run of them.
-  const auto first_at = [](const std::vector<int>& map, int source) {
-    return static_cast<std::size_t>(std::lower_bound(map.begin(), map.end(), source) - map.begin());
-  };
-  const std::size_t top = first_at(rows_, region.top);
-  const std::size_t bottom = first_at(rows_, region.bottom);
-  const std::size_t left = first_at(columns_, region.left);
-  const std::size_t right = first_at(columns_, region.right);
-  written = Rect{static_cast<int>(left), static_cast<int>(top), static_cast<int>(right - left),
-                 static_cast<int>(bottom - top)};
-  if (top == bottom || left == right) return true;  // a region shrunk to nothing
+  written = covered(region);
+  if (written.width == 0 || written.height == 0) return true;  // a region shrunk to nothing
+  const auto top = static_cast<std::size_t>(written.y);
+  const auto bottom = top + static_cast<std::size_t>(written.height);
+  const auto left = static_cast<std::size_t>(written.x);
+  const auto right = left + static_cast<std::size_t>(written.width);
 
   const auto* source_bytes = reinterpret_cast<const unsigned char*>(frame.pixels);
   auto* target_bytes = reinterpret_cast<unsigned char*>(target);

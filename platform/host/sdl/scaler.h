@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Nearest-neighbour scaling of an RGB565 frame into 32-bit pixels, straight
 // into a framebuffer when there is no GPU. Does not blend, filter or clip: the
 // target rows must hold the whole scaled picture.
@@ -10,12 +11,9 @@
 #include "frame_damage.h"
 #include "letterbox.h"
 #include "platform/host/host.h"
+#include "rgb565.h"
 
 namespace platform::host::sdl {
-
-// 0xFFRRGGBB for an RGB565 pixel; each channel widened by repeating its top
-// bits, so that 0 stays 0 and full stays 0xFF.
-std::uint32_t argb_from_rgb565(std::uint16_t pixel);
 
 class NearestScaler {
  public:
@@ -32,6 +30,10 @@ class NearestScaler {
   // pixel under the target pixel's centre.
   int source_column(int target_x) const { return columns_[static_cast<std::size_t>(target_x)]; }
   int source_row(int target_y) const { return rows_[static_cast<std::size_t>(target_y)]; }
+
+  // The target pixels that show the frame's `region` (clipped to the frame):
+  // one rectangle, since the maps never decrease.
+  Rect covered(const Band& region) const;
 
   // Writes the frame scaled into target rows `target_pitch` bytes apart.
   // Refuses (false, nothing written) a frame of another size than configured.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The headless host: no window, every presented frame kept for inspection,
 // one virtual clock for GetTickCount and the refresh, scripted input.
 #pragma once
@@ -6,7 +7,9 @@
 #include <deque>
 #include <vector>
 
+#include "frame_pace.h"
 #include "platform/host/host.h"
+#include "window_table.h"
 
 namespace platform::host {
 
@@ -20,13 +23,17 @@ struct CapturedFrame {
 
 class HeadlessHost : public Host {
  public:
-  // The virtual clock. It moves only when a test moves it, or by the refresh
-  // period each time a waiting flip lets a refresh pass (when that is set).
+  // The virtual clock. It moves only when a test moves it, or to the refresh
+  // a waiting flip's frame is shown on (when a refresh is set).
   void set_time_ms(std::uint32_t now);
   void advance_ms(std::uint32_t delta);
-  // 0 (the default): a waiting flip's refresh passes at once without moving
-  // the clock. Otherwise the clock steps to the next multiple of the period.
+  // A display refreshing every `period` milliseconds, or `hz` times a second
+  // (exactly: the refreshes of 144 Hz fall between milliseconds). 0 (the
+  // default): a waiting flip's refresh passes at once without moving the
+  // clock. Otherwise frames are paced as on a real screen: at the mode's own
+  // 60 Hz, each on the refresh nearest its due time.
   void set_refresh_period_ms(std::uint32_t period);
+  void set_refresh_hz(int hz);
   // The next n refresh waits report that the frame is not yet shown (whether
   // or not a frame is pending).
   void hold_refreshes(int n);
@@ -73,11 +80,12 @@ class HeadlessHost : public Host {
   bool wait_for_refresh(std::chrono::microseconds max_wait) override;
 
  private:
-  std::uint32_t now_ = 0;
-  std::uint32_t refresh_period_ = 0;
+  // Virtual time in nanoseconds; GetTickCount is its milliseconds, wrapped.
+  Clock::time_point now_{};
+  bool refreshing_ = false;
+  RefreshTimeline timeline_{refresh_period(0), Clock::time_point{}};
   int held_refreshes_ = 0;
   bool frame_pending_ = false;
-  std::uint32_t pending_since_ = 0;
   std::deque<CapturedFrame> frames_;
   std::size_t frame_limit_ = 64;
   bool fullscreen_ = false;
@@ -85,8 +93,7 @@ class HeadlessHost : public Host {
   int fullscreen_height_ = 0;
   bool cursor_visible_ = true;
   std::deque<Event> events_;
-  std::vector<WindowState> windows_;
-  WindowId next_window_ = 1;
+  WindowTable<WindowState> windows_;
 };
 
 // Installs a fresh headless host as the process's host and returns it.

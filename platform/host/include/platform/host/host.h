@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The one seam between the stand-in platform and the real machine. USER32,
 // KERNEL32's clock and the Quorvel device talk to a Host; nothing above them
 // sees it. Three hosts exist: SDL2 (a real screen), the browser page (the web
@@ -80,7 +81,11 @@ class Host {
   virtual void set_window_icon(WindowId window, const Picture& icon) = 0;
   virtual void set_cursor_visible(bool visible) = 0;
 
-  // Delivers every pending event to the listeners; never blocks.
+  // Delivers every pending event to the listeners; never blocks, but for the
+  // embedder's yield. Web only: a page's script must hand the browser its
+  // turn, so once the program has neither flipped nor been handed an event
+  // for a while (an idle scene polling its queue), each pump may yield to
+  // the page for a short time (at most 100 ms, less if an event comes).
   virtual void pump_events() = 0;
   // Blocks until an event is pending or the timeout passes.
   virtual void wait_events(std::chrono::milliseconds timeout) = 0;
@@ -93,7 +98,9 @@ class Host {
   // Hands a new front buffer to the screen; the host copies what it needs.
   virtual void present(const FrameView& frame) = 0;
   // True once the last presented frame has reached the screen (its refresh
-  // has passed). Waits at most max_wait for that to happen.
+  // has passed). Waits at most max_wait for that to happen. In a browser, a
+  // hidden page's frame has no refresh to go out on, so it is never counted
+  // as shown: the flip waits, the page keeps its turn.
   virtual bool wait_for_refresh(std::chrono::microseconds max_wait) = 0;
 
  protected:

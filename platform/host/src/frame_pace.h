@@ -1,0 +1,64 @@
+// SPDX-License-Identifier: MIT
+// When each frame reaches the screen: the display's refresh as a grid of
+// instants, and the emulated mode's own refresh on top of it. Every mode runs
+// at 60 Hz, its default refresh, whatever the monitor does: the program moves
+// its sprites per frame, so a 144 Hz monitor must not make them 2.4 times
+// faster. Each frame is due one mode period after the one before and is shown
+// on the refresh nearest that instant. Does not read a clock or sleep: the
+// hosts pass the time (a real one or a virtual one) and sleep themselves.
+#pragma once
+
+#include <chrono>
+
+namespace platform::host {
+
+using Clock = std::chrono::steady_clock;
+
+inline constexpr int kModeRefreshHz = 60;
+
+// The period of a refresh rate in hertz; 60 Hz when the rate is unknown (0 or
+// negative), as display drivers often report.
+Clock::duration refresh_period(int refresh_hz);
+
+class RefreshTimeline {
+ public:
+  RefreshTimeline(Clock::duration period, Clock::time_point origin,
+                  Clock::duration mode_period = refresh_period(kModeRefreshHz));
+
+  // The display's refresh period.
+  Clock::duration period() const { return period_; }
+  Clock::duration mode_period() const { return mode_period_; }
+
+  // The first refresh strictly after t. Refreshes fall at origin + k * period
+  // for every integer k, before the origin too.
+  Clock::time_point next_refresh_after(Clock::time_point t) const;
+  // The refresh closest to t (the earlier of two equally close).
+  Clock::time_point nearest_refresh(Clock::time_point t) const;
+
+  // A frame handed over at `at`: the refresh it is to be shown on, which
+  // becomes shown_at(). The refresh nearest its due time, one mode period
+  // after the last frame's; never at or before `at`, and never the last
+  // frame's refresh again. A frame too late for its due time starts the pace
+  // afresh at the next refresh.
+  Clock::time_point frame_presented(Clock::time_point at);
+  // A frame whose present waited for the refresh itself is on screen at
+  // `at`: that refresh is where the display's grid really is.
+  void frame_shown(Clock::time_point at);
+
+  // When the last frame is (or was) on screen; the origin before any frame.
+  Clock::time_point shown_at() const { return shown_at_; }
+  bool shown_by(Clock::time_point now) const { return now >= shown_at_; }
+
+  // Where a wait that may last at most max_wait from now should sleep until.
+  Clock::time_point wake_time(Clock::time_point now, Clock::duration max_wait) const;
+
+ private:
+  Clock::duration period_;
+  Clock::duration mode_period_;
+  Clock::time_point origin_;
+  Clock::time_point shown_at_;
+  bool paced_ = false;  // due_ holds the last frame's due time
+  Clock::time_point due_;
+};
+
+}  // namespace platform::host

@@ -1,0 +1,185 @@
+// SPDX-License-Identifier: MIT
+#include "frame_pace.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace platform::host {
+namespace {
+
+using std::chrono::microseconds;
+using std::chrono::milliseconds;
+using std::chrono::nanoseconds;
+using std::chrono::seconds;
+
+const Clock::time_point kOrigin = Clock::time_point(std::chrono::hours(100));
+
+TEST(RefreshPeriod, FollowsTheRateAndFallsBackTo60Hz) {
+  const struct {
+    int hz;
+    nanoseconds period;
+  } cases[] = {{60, nanoseconds(16'666'666)}, {75, nanoseconds(13'333'333)},
+               {144, nanoseconds(6'944'444)}, {1000, nanoseconds(1'000'000)},
+               {0, nanoseconds(16'666'666)},  {-30, nanoseconds(16'666'666)}};
+  for (const auto& c : cases) EXPECT_EQ(refresh_period(c.hz), c.period) << c.hz;
+}
+
+TEST(RefreshTimeline, NextRefreshIsStrictlyAfterOnTheGrid) {
+  const RefreshTimeline timeline(milliseconds(10), kOrigin);
+  const struct {
+    Clock::duration at;
+    Clock::duration next;
+  } cases[] = {
+      {milliseconds(0), milliseconds(10)},
+      {microseconds(9'999), milliseconds(10)},
+      {milliseconds(10), milliseconds(20)},
+      {microseconds(10'001), milliseconds(20)},
+      {milliseconds(1234), milliseconds(1240)},
+      {milliseconds(-1), milliseconds(0)},  // before the origin the grid goes on
+      {milliseconds(-10), milliseconds(0)},
+      {microseconds(-10'001), milliseconds(-10)},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(timeline.next_refresh_after(kOrigin + c.at), kOrigin + c.next)
+        << std::chrono::duration_cast<microseconds>(c.at).count() << " us";
+  }
+}
+
+TEST(RefreshTimeline, APresentedFrameIsShownAtTheNextRefresh) {
+  RefreshTimeline timeline(milliseconds(10), kOrigin);
+  EXPECT_TRUE(timeline.shown_by(kOrigin));  // nothing presented yet
+  timeline.frame_presented(kOrigin + milliseconds(25));
+  EXPECT_EQ(timeline.shown_at(), kOrigin + milliseconds(30));
+  EXPECT_FALSE(timeline.shown_by(kOrigin + microseconds(29'999)));
+  EXPECT_TRUE(timeline.shown_by(kOrigin + milliseconds(30)));
+  // A late frame skips the refreshes it missed instead of queueing behind them.
+  timeline.frame_presented(kOrigin + milliseconds(47));
+  EXPECT_EQ(timeline.shown_at(), kOrigin + milliseconds(50));
+}
+
+TEST(RefreshTimeline, AFrameWhosePresentWaitedIsShownAtOnce) {
+  RefreshTimeline timeline(milliseconds(10), kOrigin);
+  timeline.frame_shown(kOrigin + milliseconds(13));
+  EXPECT_EQ(timeline.shown_at(), kOrigin + milliseconds(13));
+  EXPECT_TRUE(timeline.shown_by(kOrigin + milliseconds(13)));
+}
+
+TEST(RefreshTimeline, WakeTimeNeverPassesTheRefreshOrTheAllowedWait) {
+  RefreshTimeline timeline(milliseconds(10), kOrigin);
+  timeline.frame_presented(kOrigin + milliseconds(2));  // shown at +10
+  const Clock::time_point now = kOrigin + milliseconds(4);
+  EXPECT_EQ(timeline.wake_time(now, milliseconds(1)), now + milliseconds(1));
+  EXPECT_EQ(timeline.wake_time(now, milliseconds(50)), kOrigin + milliseconds(10));
+  EXPECT_EQ(timeline.wake_time(now, milliseconds(-5)), now);
+  EXPECT_EQ(timeline.wake_time(kOrigin + milliseconds(11), milliseconds(50)),
+            kOrigin + milliseconds(11));
+}
+
+TEST(RefreshTimeline, AZeroPeriodFallsBackTo60Hz) {
+  const RefreshTimeline timeline(Clock::duration::zero(), kOrigin);
+  EXPECT_EQ(timeline.period(), refresh_period(0));
+}
+
+TEST(FramePace, NearestRefreshTakesTheEarlierOfTwoEquallyClose) {
+  const RefreshTimeline timeline(milliseconds(10), kOrigin);
+  const struct {
+    Clock::duration at;
+    Clock::duration nearest;
+  } cases[] = {
+      {milliseconds(0), milliseconds(0)},      {microseconds(4'999), milliseconds(0)},
+      {milliseconds(5), milliseconds(0)},      {microseconds(5'001), milliseconds(10)},
+      {milliseconds(26), milliseconds(30)},    {milliseconds(-4), milliseconds(0)},
+      {milliseconds(-6), milliseconds(-10)},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(timeline.nearest_refresh(kOrigin + c.at), kOrigin + c.nearest)
+        << std::chrono::duration_cast<microseconds>(c.at).count() << " us";
+  }
+}
+
+// A program that hands each frame over as soon as the one before is shown
+// (plus the time it takes to draw), for ten seconds, on displays of several
+// rates. The mode's 60 Hz holds on every display at least that fast, each
+// frame on the refresh nearest its due time; a slower display shows every
+// frame, one a refresh.
+TEST(FramePace, SixtyFramesASecondOnEveryDisplayEachOnTheRefreshNearestItsDue) {
+  const struct {
+    int hz;
+    double fps;
+  } cases[] = {{60, 60}, {75, 60}, {120, 60}, {144, 60}, {165, 60}, {240, 60}, {360, 60}, {50, 50}};
+  for (const auto& c : cases) {
+    for (const Clock::duration draw : {Clock::duration::zero(), Clock::duration(milliseconds(3))}) {
+      SCOPED_TRACE(testing::Message() << c.hz << " Hz, drawing "
+                                      << std::chrono::duration_cast<milliseconds>(draw).count() << " ms");
+      RefreshTimeline timeline(refresh_period(c.hz), kOrigin);
+      const Clock::time_point first = timeline.frame_presented(kOrigin + draw);
+      Clock::time_point shown = first;
+      int frames = 1;
+      bool on_grid = true;
+      bool near_due = true;
+      bool one_refresh_each = true;
+      while (shown - first < seconds(10)) {
+        const Clock::time_point next = timeline.frame_presented(shown + draw);
+        on_grid = on_grid && timeline.nearest_refresh(next) == next;
+        one_refresh_each = one_refresh_each && next > shown;
+        const Clock::time_point due = first + frames * timeline.mode_period();
+        near_due = near_due && std::abs((next - due).count()) <= timeline.period().count() / 2;
+        shown = next;
+        ++frames;
+      }
+      const double fps = (frames - 1) / std::chrono::duration<double>(shown - first).count();
+      EXPECT_NEAR(fps, c.fps, 0.5);
+      EXPECT_TRUE(on_grid);
+      EXPECT_TRUE(one_refresh_each);
+      EXPECT_TRUE(near_due || c.hz < 60);
+    }
+  }
+}
+
+TEST(FramePace, OnA144HzDisplayFramesAlternateTwoAndThreeRefreshes) {
+  RefreshTimeline timeline(refresh_period(144), kOrigin);
+  Clock::time_point shown = timeline.frame_presented(kOrigin);
+  // 144 / 60 = 2.4 refreshes a frame: due at 2.4, 4.8, 7.2, 9.6, 12 refreshes,
+  // shown at 2, 5, 7, 10, 12, and over again.
+  const int expected[] = {2, 3, 2, 3, 2, 2, 3, 2, 3, 2};
+  for (int refreshes : expected) {
+    const Clock::time_point next = timeline.frame_presented(shown);
+    EXPECT_EQ((next - shown + timeline.period() / 2) / timeline.period(), refreshes);
+    shown = next;
+  }
+}
+
+TEST(FramePace, AFrameTooLateForItsDueTimeStartsThePaceAfresh) {
+  RefreshTimeline timeline(milliseconds(4), kOrigin);  // 250 Hz
+  EXPECT_EQ(timeline.frame_presented(kOrigin + milliseconds(1)), kOrigin + milliseconds(4));
+  // Due at 20 2/3: the 20 ms refresh.
+  EXPECT_EQ(timeline.frame_presented(kOrigin + milliseconds(5)), kOrigin + milliseconds(20));
+  // Due at 37 1/3 but handed over at 39 (the program was busy): the next
+  // refresh, and the next frame is due a mode period after that.
+  EXPECT_EQ(timeline.frame_presented(kOrigin + milliseconds(39)), kOrigin + milliseconds(40));
+  EXPECT_EQ(timeline.frame_presented(kOrigin + milliseconds(41)), kOrigin + milliseconds(56));
+  // A minute away: no catching up.
+  EXPECT_EQ(timeline.frame_presented(kOrigin + seconds(60) + microseconds(500)), kOrigin + seconds(60) + milliseconds(4));
+}
+
+TEST(FramePace, FramesHandedOverUnwaitedOnASlowDisplayEachGetARefreshOfTheirOwn) {
+  RefreshTimeline timeline(milliseconds(40), kOrigin);  // 25 Hz
+  EXPECT_EQ(timeline.frame_presented(kOrigin + milliseconds(1)), kOrigin + milliseconds(40));
+  // Due at 56 2/3, nearest the 40 ms refresh, which has a frame already.
+  EXPECT_EQ(timeline.frame_presented(kOrigin + milliseconds(2)), kOrigin + milliseconds(80));
+}
+
+TEST(FramePace, APresentThatWaitedForTheRefreshMovesTheGridToIt) {
+  RefreshTimeline timeline(milliseconds(4), kOrigin);
+  timeline.frame_presented(kOrigin);
+  // The real refresh came at 5.5 ms: from now on the grid is there.
+  timeline.frame_shown(kOrigin + microseconds(5'500));
+  EXPECT_TRUE(timeline.shown_by(kOrigin + microseconds(5'500)));
+  EXPECT_EQ(timeline.next_refresh_after(kOrigin + milliseconds(6)), kOrigin + microseconds(9'500));
+  // Due 16 2/3 ms after the first frame's 4: 20.67, nearest on the moved grid 21.5.
+  EXPECT_EQ(timeline.frame_presented(kOrigin + milliseconds(6)), kOrigin + microseconds(21'500));
+}
+
+}  // namespace
+}  // namespace platform::host
