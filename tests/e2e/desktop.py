@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """A private X desktop for driving the program as a person would.
 
 Starts its own virtual X server (which picks a free display itself, so runs in
@@ -12,6 +13,7 @@ import re
 import select
 import shutil
 import signal
+import socket
 import subprocess
 import tempfile
 import time
@@ -79,9 +81,11 @@ class Image:
 
 
 class Desktop:
-    def __init__(self, width=1280, height=720, window_manager=True):
+    def __init__(self, width=1280, height=720, window_manager=True, second_screen=None):
         self.width = width
         self.height = height
+        # (width, height) of an X screen 1 beside screen 0, or None.
+        self.second_screen = second_screen
         # Without one, a bare X server: nothing places or sizes windows.
         self.window_manager = window_manager
         self._processes = []
@@ -89,6 +93,7 @@ class Desktop:
         self.env = None
         self.display = None
         self.server = None  # the X server's process
+        self._window_manager = None
 
     # -- life --------------------------------------------------------------
 
@@ -118,9 +123,11 @@ class Desktop:
 
         read_end, write_end = os.pipe()
         try:
-            self.server = self._spawn(["Xvfb", "-displayfd", str(write_end), "-screen", "0",
-                         f"{self.width}x{self.height}x24", "-nolisten", "tcp", "-br",
-                         "-noreset"], pass_fds=(write_end,))
+            screens = ["-screen", "0", f"{self.width}x{self.height}x24"]
+            if self.second_screen:
+                screens += ["-screen", "1", f"{self.second_screen[0]}x{self.second_screen[1]}x24"]
+            self.server = self._spawn(["Xvfb", "-displayfd", str(write_end), *screens,
+                         "-nolisten", "tcp", "-br", "-noreset"], pass_fds=(write_end,))
             os.close(write_end)
             write_end = -1
             number = self._read_display_number(read_end, timeout=15)
@@ -132,8 +139,14 @@ class Desktop:
         self.env["DISPLAY"] = self.display
 
         if self.window_manager:
-            self._spawn(["openbox"])
+            self._window_manager = self._spawn(["openbox"])
             wait_for("the window manager", self._window_manager_running, timeout=15)
+
+    def kill_window_manager(self):
+        """Kills the window manager as a crash would; the desktop is bare afterwards."""
+        self._window_manager.kill()
+        self._window_manager.wait(timeout=5)
+        self.window_manager = False
 
     def _read_display_number(self, fd, timeout):
         deadline = time.monotonic() + timeout
@@ -152,18 +165,19 @@ class Desktop:
         out = self.x("xprop", "-root", "_NET_SUPPORTING_WM_CHECK", check=False)
         return "window id #" in out
 
-    def _spawn(self, argv, cwd=None, pass_fds=()):
+    def _spawn(self, argv, cwd=None, pass_fds=(), stderr=subprocess.DEVNULL):
         # Its own session: the process and anything it starts can be found
         # (and ended) by session id, and a signal to us never reaches it.
         process = subprocess.Popen(argv, cwd=cwd, env=self.env, stdin=subprocess.DEVNULL,
-                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                   stdout=subprocess.DEVNULL, stderr=stderr,
                                    pass_fds=pass_fds, start_new_session=True)
         self._processes.append(process)
         return process
 
-    def start(self, argv, cwd=None):
-        """Starts a program on this desktop; ended with the desktop at the latest."""
-        return self._spawn(argv, cwd=cwd)
+    def start(self, argv, cwd=None, stderr=subprocess.DEVNULL):
+        """Starts a program on this desktop; ended with the desktop at the latest.
+        Its stderr goes to `stderr` (a file), else nowhere."""
+        return self._spawn(argv, cwd=cwd, stderr=stderr)
 
     def close(self):
         # Newest first: clients before the window manager before the server.
@@ -202,6 +216,34 @@ class Desktop:
 
     def save_screenshot(self, path):
         self.x("import", "-window", "root", path, timeout=20)
+
+
+class SilentDisplay:
+    """An X display whose socket accepts connections and never answers them."""
+
+    def __init__(self):
+        self.socket = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+        self.display = None
+        # Xlib tries the abstract socket first: one there needs no file, and
+        # a number far above what X servers pick meets no real one.
+        for number in range(600, 700):
+            try:
+                self.socket.bind(f"\0/tmp/.X11-unix/X{number}")
+            except OSError:
+                continue
+            self.display = f":{number}"
+            break
+        if self.display is None:
+            self.socket.close()
+            raise AssertionError("no free display number for a silent socket")
+        self.socket.listen(16)
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.socket.close()
+        return False
 
 
 def end_process(process, grace=3.0):
@@ -250,3 +292,40 @@ def cpu_share(pid, seconds):
     start_cpu, start = cpu_seconds(pid), time.monotonic()
     time.sleep(seconds)  # a measurement window, not synchronisation
     return (cpu_seconds(pid) - start_cpu) / (time.monotonic() - start)
+
+
+# Libraries of GL and its drivers: the loaders, Mesa's drivers and its LLVM
+# rasteriser, by file name. (SDL links libgbm and libwayland-egl itself: small
+# helpers that load no driver.)
+GL_LIBRARY = re.compile(r"^(lib(GL|GLX|EGL|GLESv[12]|GLdispatch|gallium|LLVM)\b.*\.so|.*_dri\.so)")
+
+
+def gl_libraries(pid):
+    """The GL libraries mapped into a live process, by file name."""
+    names = set()
+    with open(f"/proc/{pid}/maps", encoding="utf-8", errors="replace") as maps:
+        for line in maps:
+            fields = line.split(maxsplit=5)
+            if len(fields) == 6 and GL_LIBRARY.match(os.path.basename(fields[5].strip())):
+                names.add(os.path.basename(fields[5].strip()))
+    return sorted(names)
+
+
+def thread_names(pid):
+    """The names of a live process's threads."""
+    names = []
+    for task in os.listdir(f"/proc/{pid}/task"):
+        try:
+            with open(f"/proc/{pid}/task/{task}/comm", encoding="utf-8", errors="replace") as comm:
+                names.append(comm.read().strip())
+        except OSError:
+            pass  # ended meanwhile
+    return names
+
+
+def render_nodes():
+    """The machine's DRM render nodes: where GL could draw on a GPU."""
+    try:
+        return sorted(name for name in os.listdir("/dev/dri") if name.startswith("renderD"))
+    except OSError:
+        return []

@@ -1,19 +1,24 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """The program on a desktop, used as a person would use it.
 
 On a private X desktop: start it, see the scene fill the screen (aspect kept,
 black bars) with the sprite sliding and the airplane animating; send the focus
 to another program and back, minimise and restore it, and see the scene pause
 and come back whole; close it with Alt+F4 and see it exit with 0, leaving
-nothing behind. Then start a copy that lacks its background picture and see it
-fail promptly with a nonzero code and no window left. On a bare X server
-with no window manager the whole scene must still show; with no screen at all
-the program must fail at once with exit code 1 and say why.
+nothing behind; without a GPU render node, GL must never be loaded. Then
+start a copy that lacks its background picture, and one whose picture is cut
+short, and see each fail promptly with a nonzero code, no window left and one
+line on stderr that names the file and what is wrong. On a bare X server with
+no window manager the whole scene must still show; with no screen at all the
+program must fail at once with exit code 1 and say why.
 """
 
 import argparse
 import os
+import resource
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -25,12 +30,23 @@ from scene_view import SPRITE_X_RANGE, SceneView, default_markers
 TITLE = "Quorvel"
 CYCLE = 2 * (SPRITE_X_RANGE[1] - SPRITE_X_RANGE[0])  # one sprite round trip, in pixels
 SPRITE_SPEED = 2 * 60  # pixels per second at most: 2 per frame, 60 frames a second
+# Minimise/restore pairs sent at once: each used to leave a stale minimise
+# behind, and a few hundred of them took minutes to play out. Sending them
+# costs xdotool under a second.
+BURST = 1000
+# A close (Alt+F4, SIGTERM) must end the program within this, whatever came before.
+CLOSE_LIMIT = 2.0
 
 
 class Run:
-    def __init__(self, desk, markers):
+    def __init__(self, desk, markers, launcher=()):
         self.desk = desk
         self.markers = markers
+        self.launcher = list(launcher)
+
+    def command(self, program):
+        """The argv that starts program: through the launcher (an emulator) when there is one."""
+        return self.launcher + [program]
 
     def log(self, text):
         print(f"[{time.monotonic() - START:6.2f} s] {text}", flush=True)
@@ -69,6 +85,14 @@ class Run:
     def wait_state(self, window, state, timeout=10):
         dt.wait_for(f"window state {state}", lambda: self.desk.wm_state(window) == state, timeout)
 
+    def stays_normal(self, window, seconds):
+        """The window is not minimised again over the next `seconds`."""
+        deadline = time.monotonic() + seconds
+        while time.monotonic() < deadline:
+            state = self.desk.wm_state(window)
+            assert state == "Normal", f"the window went {state} after its restore"
+            time.sleep(0.05)
+
     def wait_scene_gone(self):
         dt.wait_for("the scene to leave the screen", lambda: not self.view().has_background(), 10)
 
@@ -82,10 +106,22 @@ def check_paused(run, before, after, active_seconds):
     assert travelled <= allowed, "the scene kept moving while the program was in the background"
 
 
+def check_gl_only_with_gpu(run, process):
+    """Without a render node GL could only rasterise on the CPU: it must not be loaded."""
+    libraries = dt.gl_libraries(process.pid)
+    threads = dt.thread_names(process.pid)
+    nodes = dt.render_nodes()
+    run.log(f"render nodes {nodes or 'none'}; GL libraries mapped: {libraries or 'none'}")
+    print(f"MEASURE threads while playing: {len(threads)} ({', '.join(sorted(set(threads)))})",
+          flush=True)
+    if not nodes:
+        assert not libraries, f"GL is loaded on a machine without a render node: {libraries}"
+
+
 def run_and_close(run, program):
     desk = run.desk
     # Started from elsewhere: the program must find its pictures beside itself.
-    process = desk.start([program], cwd=desk.env["HOME"])
+    process = desk.start(run.command(program), cwd=desk.env["HOME"])
     run.log(f"started {program} (pid {process.pid})")
 
     windows = dt.wait_for("the program's window", lambda: desk.windows_named(TITLE), 15)
@@ -101,6 +137,7 @@ def run_and_close(run, program):
     motion = run.sprite_motion()
     run.log(f"sprite moving: x {motion[0]}, direction {motion[1]:+d}")
 
+    check_gl_only_with_gpu(run, process)
     share = dt.cpu_share(process.pid, 3.0)
     print(f"MEASURE cpu while running: {100 * share:.1f}% of one core over 3 s", flush=True)
     print("MEASURE frame intervals: not observable from outside the program "
@@ -140,56 +177,213 @@ def run_and_close(run, program):
     run.log(f"restored: {run.view().describe()}")
     check_paused(run, before, after, (left_at - before[2]) + (after[2] + 1.0 - back_at))
 
+    # Minimised and restored in one go: the restore must stand, not a
+    # minimise of the program's own carried out after it.
+    desk.x("xdotool", "windowminimize", str(window), "windowactivate", str(window))
+    run.wait_state(window, "Normal")
+    run.stays_normal(window, 1.5)
+    run.sprite_motion()
+    run.log("minimised and restored at once: back in front and moving")
+
+    started = time.monotonic()
+    desk.x("xdotool", *[word for _ in range(BURST)
+                         for word in ("windowminimize", str(window), "windowactivate", str(window))],
+           timeout=60)
+    run.log(f"{BURST} minimise/restore pairs sent in {time.monotonic() - started:.2f} s")
+    run.wait_state(window, "Normal")
+    run.sprite_motion()
+    run.log(f"after {BURST} pairs: {run.view().describe()}")
+
     # Alt+F4 on the program's window closes it.
-    close_with_alt_f4(run, process, window)
+    close_with_alt_f4(run, process, window, within=CLOSE_LIMIT)
     dt.wait_for("its window to go", lambda: not desk.windows_named(TITLE), 5)
     left = dt.session_members(process.pid)
     assert not left, f"processes it started are still running: {left}"
 
 
 def run_without_background(run, program):
-    desk = run.desk
-    folder = tempfile.mkdtemp(prefix="qv-nobg-")
-    try:
-        copy = os.path.join(folder, os.path.basename(program))
-        shutil.copy2(program, copy)
-        for picture in ("sprite.bmp", "plane1.bmp"):
-            shutil.copy2(os.path.join(os.path.dirname(program), picture), folder)
-        # Run from the real program's folder, which has background.bmp: the
-        # copy must look beside itself, not in the current directory.
-        started = time.monotonic()
-        process = desk.start([copy], cwd=os.path.dirname(program))
-        code = dt.wait_for("the copy without a background to exit",
-                           lambda: process.poll() is not None and [process.returncode], 10)[0]
-        took = time.monotonic() - started
-        run.log(f"without background.bmp: exited with {code} after {took:.2f} s")
-        assert code > 0, f"expected a nonzero exit code (not a signal), got {code}"
-        dt.wait_for("no window left", lambda: not desk.windows_named(TITLE), 5)
-        left = dt.session_members(process.pid)
-        assert not left, f"processes it started are still running: {left}"
-    finally:
-        shutil.rmtree(folder, ignore_errors=True)
+    """Without a usable background.bmp: a prompt nonzero exit, no window, and
+    one line on stderr naming the file and what is wrong with it."""
+    folder_of = os.path.dirname(program)
+    with open(os.path.join(folder_of, "background.bmp"), "rb") as f:
+        background = f.read()
+    cases = (("missing", None, "background.bmp is missing ({path})"),
+             ("truncated", background[:-100],
+              "background.bmp was refused: pixel data is truncated ({path})"))
+    for case, picture, words in cases:
+        # The program names the file by its real path.
+        folder = os.path.realpath(tempfile.mkdtemp(prefix="qv-nobg-"))
+        try:
+            copy = os.path.join(folder, os.path.basename(program))
+            shutil.copy2(program, copy)
+            for name in ("sprite.bmp", "plane1.bmp"):
+                shutil.copy2(os.path.join(folder_of, name), folder)
+            if picture is not None:
+                with open(os.path.join(folder, "background.bmp"), "wb") as f:
+                    f.write(picture)
+            said_to = os.path.join(folder, "stderr.txt")
+            # Run from the real program's folder, which has background.bmp:
+            # the copy must look beside itself, not in the current directory.
+            started = time.monotonic()
+            with open(said_to, "wb") as said_file:
+                process = run.desk.start(run.command(copy), cwd=folder_of, stderr=said_file)
+            code = dt.wait_for(f"the copy with its background {case} to exit",
+                               lambda: process.poll() is not None and [process.returncode], 10)[0]
+            took = time.monotonic() - started
+            with open(said_to, "rb") as said_file:
+                said = said_file.read().decode(errors="replace")
+            run.log(f"background.bmp {case}: exited with {code} after {took:.2f} s, said {said!r}")
+            assert code > 0, f"expected a nonzero exit code (not a signal), got {code}"
+            expected = (f"{os.path.basename(program)}: cannot start: "
+                        + words.format(path=os.path.join(folder, "background.bmp")))
+            assert said.splitlines() == [expected], f"expected one line {expected!r}: {said!r}"
+            dt.wait_for("no window left", lambda: not run.desk.windows_named(TITLE), 5)
+            left = dt.session_members(process.pid)
+            assert not left, f"processes it started are still running: {left}"
+        finally:
+            shutil.rmtree(folder, ignore_errors=True)
 
 
-def close_with_alt_f4(run, process, window):
+def close_with_alt_f4(run, process, window, within=10):
     desk = run.desk
     # Without a window manager nobody names an active window: the focus is it.
     ask = "getactivewindow" if desk.window_manager else "getwindowfocus"
     dt.wait_for("the program's window to be active",
                 lambda: desk.x("xdotool", ask, check=False).strip() == str(window), 10)
+    asked = time.monotonic()
     desk.x("xdotool", "key", "--clearmodifiers", "alt+F4")
-    code = dt.wait_for("the program to exit", lambda: process.poll() is not None and [process.returncode], 10)[0]
-    run.log(f"exited with {code}")
+    code = dt.wait_for("the program to exit", lambda: process.poll() is not None and [process.returncode],
+                       within)[0]
+    run.log(f"exited with {code} {time.monotonic() - asked:.2f} s after Alt+F4")
     assert code == 0, f"expected exit code 0 after Alt+F4, got {code}"
+
+
+def run_after_window_manager_dies(run, program):
+    """The window manager crashes while the scene plays: the program carries on and closes."""
+    desk = run.desk
+    process = desk.start(run.command(program), cwd=desk.env["HOME"])
+    window = dt.wait_for("the program's window", lambda: desk.windows_named(TITLE), 15)[0]
+    run.sprite_motion()
+    desk.kill_window_manager()
+    run.log("window manager killed")
+    run.sprite_motion()
+    run.log(f"without it: {run.view().describe()}")
+    close_with_alt_f4(run, process, window, within=CLOSE_LIMIT)
+
+
+def ends_on_sigterm(run, process, what):
+    """SIGTERM to the program; its exit code, required within CLOSE_LIMIT."""
+    process.send_signal(signal.SIGTERM)
+    sent = time.monotonic()
+    try:
+        code = process.wait(timeout=CLOSE_LIMIT)
+    except subprocess.TimeoutExpired:
+        raise AssertionError(f"{what}: still running {CLOSE_LIMIT} s after SIGTERM") from None
+    run.log(f"{what}: SIGTERM ended it in {time.monotonic() - sent:.2f} s with {code}")
+    return code
+
+
+def run_signals_on_bare_server(run, program):
+    """SIGTERM closes the program normally, and ends it even while the X server is stopped."""
+    desk = run.desk
+    process = desk.start(run.command(program), cwd=desk.env["HOME"])
+    run.wait_scene("the scene before SIGTERM")
+    code = ends_on_sigterm(run, process, "X server answering")
+    assert code == 0, f"expected the normal close (exit code 0) on SIGTERM, got {code}"
+
+    process = desk.start(run.command(program), cwd=desk.env["HOME"])
+    run.wait_scene("the scene before the X server stops")
+    desk.server.send_signal(signal.SIGSTOP)
+    try:
+        ends_on_sigterm(run, process, "X server stopped")
+    finally:
+        desk.server.send_signal(signal.SIGCONT)
+
+
+def run_on_second_screen(run, program):
+    """DISPLAY names screen 1: the scene shows there, and screen 0 stays as it was."""
+    desk = run.desk
+    screen_0 = desk.env["DISPLAY"]
+    desk.env["DISPLAY"] = f"{screen_0}.1"
+    try:
+        process = desk.start(run.command(program), cwd=desk.env["HOME"])
+        view = run.wait_scene("the scene on screen 1")
+        run.log(f"DISPLAY={desk.env['DISPLAY']}: scene shown at {view.shown} on "
+                f"{view.image.width}x{view.image.height}")
+        desk.env["DISPLAY"] = screen_0
+        assert not run.view().has_background(), "the scene is on screen 0 as well"
+        desk.env["DISPLAY"] = f"{screen_0}.1"
+        ends_on_sigterm(run, process, "on screen 1")
+    finally:
+        desk.env["DISPLAY"] = screen_0
+
+
+def run_short_of_descriptors(run, program):
+    """Too few file descriptors, with the X server up: the message names them.
+
+    With 4 the display cannot be reached; with 5 it can, but not a picture too."""
+    with open(program, "rb") as binary:
+        sanitized = b"libasan.so" in binary.read()
+    if sanitized:
+        # The sanitizers' runtime opens files of its own (to check a type,
+        # say), and fails the run before the program can say anything.
+        run.log("ulimit -n 4 and 5: not tried on a sanitizer build")
+        return
+    if run.launcher:
+        # The emulator needs descriptors of its own before the program starts.
+        run.log("ulimit -n 4 and 5: not tried under an emulator")
+        return
+    for limit in (4, 5):
+        result = subprocess.run(run.command(program), env=run.desk.env, cwd=run.desk.env["HOME"],
+                                stdin=subprocess.DEVNULL, capture_output=True, timeout=15,
+                                preexec_fn=lambda: resource.setrlimit(resource.RLIMIT_NOFILE, (limit, limit)))
+        said = result.stderr.decode(errors="replace")
+        run.log(f"ulimit -n {limit}: exit code {result.returncode}, said {said!r}")
+        assert result.returncode == 1, f"expected exit code 1, got {result.returncode}"
+        lines = said.splitlines()
+        assert len(lines) == 1 and "file descriptors" in lines[0], f"expected one line naming them: {said!r}"
+
+
+def run_on_silent_display(run, program):
+    """A display socket that accepts and never answers: no display, and deaf to nothing."""
+    env = {key: value for key, value in os.environ.items()
+           if key not in ("DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER")}
+    with dt.SilentDisplay() as silent:
+        env["DISPLAY"] = silent.display
+        start = lambda: subprocess.Popen(run.command(program), env=env, cwd=os.path.dirname(program),
+                                         stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                         stderr=subprocess.PIPE, start_new_session=True)
+        process = start()
+        try:
+            dt.wait_for("the program to be waiting on the display", lambda: time.sleep(0.5) or True, 1)
+            ends_on_sigterm(run, process, f"silent display {silent.display}")
+        finally:
+            dt.end_process(process)
+            process.stderr.close()
+
+        process = start()
+        try:
+            started = time.monotonic()
+            _, said = process.communicate(timeout=15)
+        finally:
+            dt.end_process(process)
+        took = time.monotonic() - started
+        said = said.decode(errors="replace")
+        run.log(f"silent display: exit code {process.returncode} after {took:.2f} s, said {said!r}")
+        assert process.returncode == 1, f"expected exit code 1, got {process.returncode}"
+        assert took < 10, f"took {took:.2f} s to give up on a silent display"
+        lines = said.splitlines()
+        assert len(lines) == 1 and "no display found" in lines[0], f"expected one line saying so: {said!r}"
 
 
 def run_without_window_manager(run, program):
     """Nobody sizes the fullscreen window: the program must cover the screen itself."""
     desk = run.desk
-    process = desk.start([program], cwd=desk.env["HOME"])
+    process = desk.start(run.command(program), cwd=desk.env["HOME"])
     windows = dt.wait_for("the program's window", lambda: desk.windows_named(TITLE), 15)
     view = run.wait_scene("the whole scene on a bare X server")
     run.log(f"bare X server: scene shown at {view.shown}: {view.describe()}")
+    check_gl_only_with_gpu(run, process)
     geometry = desk.x("xdotool", "getwindowgeometry", str(windows[0]))
     assert f"Geometry: {desk.width}x{desk.height}" in geometry, geometry
     close_with_alt_f4(run, process, windows[0])
@@ -200,7 +394,7 @@ def run_without_display(run, program):
     env = {key: value for key, value in os.environ.items()
            if key not in ("DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER")}
     started = time.monotonic()
-    result = subprocess.run([program], env=env, cwd=os.path.dirname(program),
+    result = subprocess.run(run.command(program), env=env, cwd=os.path.dirname(program),
                             stdin=subprocess.DEVNULL, capture_output=True, timeout=10)
     took = time.monotonic() - started
     said = result.stderr.decode(errors="replace")
@@ -208,28 +402,39 @@ def run_without_display(run, program):
     assert result.returncode == 1, f"expected exit code 1 without a display, got {result.returncode}"
     assert took < 1.0, f"took {took:.2f} s to give up"
     lines = said.splitlines()
-    assert len(lines) == 1 and "no display found" in lines[0], f"expected one line saying so: {said!r}"
+    prefix = f"{os.path.basename(program)}: cannot start: no display found: "
+    assert len(lines) == 1 and lines[0].startswith(prefix), f"expected one line saying so: {said!r}"
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("--program", required=True, help="the built executable")
+    parser.add_argument("--launcher", default="",
+                        help="what the program is started through, its words separated by spaces "
+                             "(a cross build's emulator)")
     args = parser.parse_args()
+    launcher = args.launcher.split()
     program = os.path.abspath(args.program)
     missing = dt.missing_tools()
     if missing:
         print(f"missing tools: {', '.join(missing)}", file=sys.stderr)
         return 1
     with dt.Desktop(1280, 720) as desk:
-        run = Run(desk, default_markers())
+        run = Run(desk, default_markers(), launcher)
         run.log(f"desktop {desk.display} at {desk.width}x{desk.height}")
         run_and_close(run, program)
         run_without_background(run, program)
-    with dt.Desktop(1280, 720, window_manager=False) as desk:
-        run = Run(desk, default_markers())
-        run.log(f"bare X server {desk.display} at {desk.width}x{desk.height}")
+        run_after_window_manager_dies(run, program)
+    with dt.Desktop(1280, 720, window_manager=False, second_screen=(1024, 768)) as desk:
+        run = Run(desk, default_markers(), launcher)
+        run.log(f"bare X server {desk.display} at {desk.width}x{desk.height}, "
+                f"screen 1 at {desk.second_screen[0]}x{desk.second_screen[1]}")
         run_without_window_manager(run, program)
+        run_signals_on_bare_server(run, program)
+        run_on_second_screen(run, program)
+        run_short_of_descriptors(run, program)
     run_without_display(run, program)
+    run_on_silent_display(run, program)
     print(f"end-to-end passed in {time.monotonic() - START:.1f} s", flush=True)
     return 0
 

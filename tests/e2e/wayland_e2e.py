@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """The program on a Wayland desktop, used as a person would use it.
 
 Under sway with its headless backend (software rendering, two virtual
@@ -6,7 +7,8 @@ outputs, no input devices, so a virtual keyboard stands in for one: without a
 keyboard no window ever has the focus): start the program, see the whole scene on the
 first output with the sprite moving; move the focus to the other output and
 see the scene stand still; bring the focus back and see it move again; close
-its window through the compositor and see it exit with 0. Then, under
+its window through the compositor and see it exit with 0. Its app id is the
+desktop entry's StartupWMClass, so a dock ties the window to its launcher. Then, under
 weston's headless backend, which offers no input seat, see it refuse to
 start with exit code 1 and one line saying why.
 
@@ -16,10 +18,13 @@ end. Skips (exit 0, saying so) only when a tool it needs is not installed.
 """
 
 import argparse
+import configparser
+import glob
 import json
 import os
 import pwd
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -31,6 +36,8 @@ from scene_view import SceneView, default_markers
 TITLE = "Quorvel"
 PICTURES = ("background.bmp", "sprite.bmp", "plane1.bmp")
 NEEDED = ("sway", "swaymsg", "grim", "wtype")
+# A sanitizer build's settings reach the program (its leak suppressions, say).
+SANITIZER_SETTINGS = ("ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS")
 SWAY_CONFIG = """\
 xwayland disable
 output HEADLESS-1 resolution 1280x720 position 0 0
@@ -102,6 +109,7 @@ class Session:
     def env(self, **extra):
         env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "HOME": self.home,
                "XDG_RUNTIME_DIR": self.runtime}
+        env.update({name: os.environ[name] for name in SANITIZER_SETTINGS if name in os.environ})
         env.update(extra)
         return env
 
@@ -205,12 +213,22 @@ def wait_moving(sway, markers, what):
     return first, second
 
 
-def run_on_sway(session, markers):
+def startup_wm_class(entry_path):
+    entry = configparser.ConfigParser(interpolation=None)
+    entry.optionxform = str
+    assert entry.read(entry_path, encoding="utf-8"), f"no desktop entry at {entry_path}"
+    return entry["Desktop Entry"]["StartupWMClass"]
+
+
+def run_on_sway(session, markers, app_id):
     sway = Sway(session)
     log(f"sway on {sway.display}")
-    process = session.spawn([session.program], sway.client_env(SDL_VIDEODRIVER="wayland"))
+    said = open(os.path.join(session.root, "program.stderr"), "w+b")
+    process = session.spawn([session.program], sway.client_env(SDL_VIDEODRIVER="wayland"), stderr=said)
     view = dt.wait_for("the program's window", sway.window, 15)
-    log(f"window: fullscreen {view.get('fullscreen_mode')}, focused {view.get('focused')}")
+    log(f"window: fullscreen {view.get('fullscreen_mode')}, focused {view.get('focused')}, "
+        f"app id {view.get('app_id')}")
+    assert view.get("app_id") == app_id, f"app id {view.get('app_id')!r}, the desktop entry's {app_id!r}"
     first, second = wait_moving(sway, markers, "the scene on the screen")
     log(f"scene shown at {first.shown}: {first.describe()}; then sprite x {second.sprite_x()}")
 
@@ -229,8 +247,46 @@ def run_on_sway(session, markers):
 
     sway.msg(f'[title="^{TITLE}$"]', "kill")
     code = dt.wait_for("the program to exit", lambda: process.poll() is not None and [process.returncode], 10)[0]
-    log(f"window closed by the compositor: exit code {code}")
+    said.seek(0)
+    said = said.read().decode(errors="replace")
+    log(f"window closed by the compositor: exit code {code}, said {said!r}")
     assert code == 0, f"expected exit code 0 after its window was closed, got {code}"
+
+
+def run_losing_sway(session, markers):
+    """The compositor is killed under the playing program: exit 1, one line, as on X11."""
+    sway = Sway(session)
+    process = session.spawn([session.program], sway.client_env(SDL_VIDEODRIVER="wayland"),
+                            stderr=subprocess.PIPE)
+    wait_moving(sway, markers, "the scene before the compositor dies")
+    sway.process.kill()
+    try:
+        _, said = process.communicate(timeout=5)
+    except subprocess.TimeoutExpired:
+        raise AssertionError("still running 5 s after the compositor died") from None
+    said = said.decode(errors="replace")
+    log(f"compositor killed: exit code {process.returncode}, said {said!r}")
+    assert process.returncode == 1, f"expected exit code 1 after losing the compositor, got {process.returncode}"
+    lines = said.splitlines()
+    assert len(lines) == 1 and "lost the display" in lines[0], f"expected one line saying so: {said!r}"
+
+
+def run_on_stopped_sway(session, markers):
+    """The compositor stops answering: SIGTERM still ends the program within 2 s."""
+    sway = Sway(session)
+    process = session.spawn([session.program], sway.client_env(SDL_VIDEODRIVER="wayland"))
+    wait_moving(sway, markers, "the scene before the compositor stops")
+    sway.process.send_signal(signal.SIGSTOP)
+    try:
+        process.send_signal(signal.SIGTERM)
+        sent = time.monotonic()
+        try:
+            code = process.wait(timeout=2.0)
+        except subprocess.TimeoutExpired:
+            raise AssertionError("still running 2 s after SIGTERM with the compositor stopped") from None
+        log(f"compositor stopped: SIGTERM ended the program in {time.monotonic() - sent:.2f} s with {code}")
+    finally:
+        sway.process.send_signal(signal.SIGCONT)
 
 
 def settled(sway, markers):
@@ -263,8 +319,14 @@ def run_on_weston_without_seat(session):
 def main():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("--program", required=True, help="the built executable")
+    parser.add_argument("--desktop-entry", help="the build's desktop entry (default: the one in "
+                        "the program's build folder)")
     args = parser.parse_args()
     program = os.path.abspath(args.program)
+    entries = [args.desktop_entry] if args.desktop_entry else glob.glob(
+        os.path.join(os.path.dirname(os.path.dirname(program)), "packaging", "*.desktop"))
+    assert len(entries) == 1, f"expected the build's one desktop entry, found {entries}"
+    app_id = startup_wm_class(entries[0])
     missing = [tool for tool in NEEDED if shutil.which(tool) is None]
     if os.geteuid() == 0:
         missing += [tool for tool in ("useradd", "userdel") if shutil.which(tool) is None]
@@ -274,11 +336,15 @@ def main():
     markers = default_markers()
     with Account() as account:
         log(f"compositor and program run as {account.name}")
-        session = Session(account, program)
-        try:
-            run_on_sway(session, markers)
-        finally:
-            session.close()
+        runs = (lambda session: run_on_sway(session, markers, app_id),
+                lambda session: run_losing_sway(session, markers),
+                lambda session: run_on_stopped_sway(session, markers))
+        for run in runs:
+            session = Session(account, program)
+            try:
+                run(session)
+            finally:
+                session.close()
         if shutil.which("weston"):
             session = Session(account, program)
             try:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Which SDL video drivers the host accepts: one that shows nothing only when
 // asked for by name, so that a start without a screen fails instead of
 // running invisibly.
@@ -7,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/startup_failure.h"
 #include "sdl_host.h"
 #include "video_start.h"
 
@@ -33,6 +35,20 @@ TEST(VideoStart, NamesAreMatchedWholeInACommaSeparatedList) {
   EXPECT_TRUE(shows_nothing("dummy"));
   EXPECT_FALSE(shows_nothing("x11"));
   EXPECT_FALSE(shows_nothing("wayland"));
+}
+
+TEST(VideoStart, TheScreenOfAnXDisplayNameIsAfterTheDotOfItsNumber) {
+  const struct {
+    const char* display;
+    int screen;
+  } cases[] = {
+      {nullptr, 0},     {"", 0},          {":0", 0},       {":1.1", 1},     {":12.3", 3},
+      {"host:0.2", 2},  {"unix:5.1", 1},  {":1.", 0},      {":1.x", 0},     {":.1", 0},
+      {"wayland-0", 0}, {":1.99999", 0},  {"a.b:2.1", 1},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(x11_screen_named(c.display), c.screen) << (c.display ? c.display : "(unset)");
+  }
 }
 
 // The environment of a start with no screen at all; restored afterwards.
@@ -72,20 +88,26 @@ class NoScreen : public ::testing::Test {
   std::vector<std::optional<std::string>> saved_;
 };
 
-TEST_F(NoScreen, NoWindowAndOneLineSayingNoDisplayWasFound) {
+// The host says nothing itself: the program's entry writes the one line of
+// a failed start, with this note as its reason.
+TEST_F(NoScreen, NoWindowAndTheNoteSaysNoDisplayWasFound) {
+  platform::startup::clear_failure();
   const auto [id, said] = try_window();
   EXPECT_EQ(id, 0u);
-  EXPECT_NE(said.find("no display found"), std::string::npos) << said;
-  ASSERT_FALSE(said.empty());
-  EXPECT_EQ(said.find('\n'), said.size() - 1) << "one line, not: " << said;
+  EXPECT_EQ(said, "");
+  EXPECT_EQ(platform::startup::noted_failure().rfind("no display found: ", 0), 0u)
+      << platform::startup::noted_failure();
+  platform::startup::clear_failure();
 }
 
 TEST_F(NoScreen, ADriverThatShowsNothingWorksWhenNamed) {
   for (const char* requested : {"offscreen", "dummy", "x11,offscreen"}) {
     ::setenv("SDL_VIDEODRIVER", requested, 1);
+    platform::startup::clear_failure();
     const auto [id, said] = try_window();
-    EXPECT_NE(id, 0u) << requested << ": " << said;
+    EXPECT_NE(id, 0u) << requested << ": " << platform::startup::noted_failure();
     EXPECT_EQ(said, "") << requested;
+    EXPECT_EQ(platform::startup::noted_failure(), "") << requested;
   }
 }
 

@@ -1,7 +1,12 @@
-// frame_pacing [FRAMES]: runs the program itself (InitInstance, then Run) on
-// the real screen, notes when each frame is presented, closes the main window
-// after FRAMES frames (300 unless given) and prints how evenly they came and
-// how much CPU the loop used.
+// SPDX-License-Identifier: MIT
+// frame_pacing [--refresh HZ] [--exec-at NS] [FRAMES]: runs the program itself
+// (InitInstance, then Run) on the real screen, notes when each frame is
+// presented, closes the main window after FRAMES frames (300 unless given)
+// and prints how evenly they came and how much CPU the loop used. --refresh
+// paces as if the display refreshed HZ times a second (a 144 Hz monitor, say)
+// whatever it reports. --exec-at says when the process was started, in
+// nanoseconds of CLOCK_MONOTONIC: the time to the first frame is printed,
+// and where it went.
 #include <afxwin.h>
 
 #include <chrono>
@@ -21,17 +26,36 @@ namespace {
 constexpr long kDefaultFrames = 300;
 constexpr long kMaxFrames = 1000000;
 
-bool ParseFrames(int argc, char** argv, std::size_t* pFrames) {
+constexpr long kMaxRefreshHz = 1000;
+
+bool ParseNumber(const char* text, long low, long high, long* pValue) {
+  char* end = nullptr;
+  const long value = std::strtol(text, &end, 10);
+  if (end == text || *end != '\0' || value < low || value > high) return false;
+  *pValue = value;
+  return true;
+}
+
+bool ParseArguments(int argc, char** argv, std::size_t* pFrames, int* pRefreshHz, long long* pExecAt) {
   long frames = kDefaultFrames;
-  if (argc > 2) return false;
-  if (argc == 2) {
+  long refresh = 0;
+  int next = 1;
+  if (next < argc && std::string(argv[next]) == "--refresh") {
+    if (next + 1 >= argc || !ParseNumber(argv[next + 1], 1, kMaxRefreshHz, &refresh)) return false;
+    next += 2;
+  }
+  if (next < argc && std::string(argv[next]) == "--exec-at") {
+    if (next + 1 >= argc) return false;
     char* end = nullptr;
-    frames = std::strtol(argv[1], &end, 10);
-    if (end == argv[1] || *end != '\0') return false;
+    *pExecAt = std::strtoll(argv[next + 1], &end, 10);
+    if (end == argv[next + 1] || *end != '\0' || *pExecAt <= 0) return false;
+    next += 2;
   }
   // Two frames make the first interval.
-  if (frames < 2 || frames > kMaxFrames) return false;
+  if (next < argc && !ParseNumber(argv[next++], 2, kMaxFrames, &frames)) return false;
+  if (next != argc) return false;
   *pFrames = static_cast<std::size_t>(frames);
+  *pRefreshHz = static_cast<int>(refresh);
   return true;
 }
 
@@ -46,6 +70,7 @@ void Print(const frame_pacing::IntervalStats& s, double cpuFrames, double cpuWho
   std::printf("frames: %zu\n", s.frames);
   std::printf("intervals: %zu\n", s.intervals);
   std::printf("mean interval: %.3f ms\n", s.mean);
+  if (s.mean > 0) std::printf("frames per second: %.2f\n", 1000.0 / s.mean);
   std::printf("median: %.3f ms\n", s.median);
   std::printf("p5: %.3f ms\n", s.p5);
   std::printf("p95: %.3f ms\n", s.p95);
@@ -61,6 +86,22 @@ void Print(const frame_pacing::IntervalStats& s, double cpuFrames, double cpuWho
   std::printf("threads while drawing: %ld\n", busiest.threads);
 }
 
+double Ms(frame_pacing::Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+void PrintStartup(long long nExecAt, frame_pacing::Clock::time_point mainAt,
+                  const frame_pacing::StartupNotes& s, frame_pacing::Clock::time_point firstFrame) {
+  // steady_clock is CLOCK_MONOTONIC, the clock the caller read.
+  const frame_pacing::Clock::time_point exec{std::chrono::nanoseconds(nExecAt)};
+  std::printf("first frame: %.1f ms after exec\n", Ms(firstFrame - exec));
+  std::printf("  to main: %.1f ms\n", Ms(mainAt - exec));
+  std::printf("  main to the first window asked for: %.1f ms\n", Ms(s.first_window_asked - mainAt));
+  std::printf("  making windows (starts the display): %.1f ms\n", Ms(s.making_windows));
+  std::printf("  showing windows (the X server maps, the window manager places): %.1f ms\n",
+              Ms(s.showing_windows));
+  std::printf("  entering fullscreen (the window manager's answer included): %.1f ms\n",
+              Ms(s.entering_fullscreen));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -68,15 +109,19 @@ int main(int argc, char** argv) {
   const auto cpuAtStart = frame_pacing::process_cpu_time();
 
   std::size_t nFrames = 0;
-  if (!ParseFrames(argc, argv, &nFrames)) {
-    std::fprintf(stderr, "usage: frame_pacing [FRAMES]   (2 to %ld, default %ld)\n", kMaxFrames,
-                 kDefaultFrames);
+  int nRefreshHz = 0;
+  long long nExecAt = 0;
+  if (!ParseArguments(argc, argv, &nFrames, &nRefreshHz, &nExecAt)) {
+    std::fprintf(stderr,
+                 "usage: frame_pacing [--refresh HZ] [--exec-at NS] [FRAMES]   (HZ 1 to %ld; FRAMES 2 to %ld, "
+                 "default %ld)\n",
+                 kMaxRefreshHz, kMaxFrames, kDefaultFrames);
     return 64;
   }
 
   // Installed before anything reaches the host, so every frame goes through it.
   auto host = std::make_unique<frame_pacing::RecordingHost>(
-      platform::host::make_sdl_host(), nFrames,
+      platform::host::make_sdl_host({.display_refresh_hz = nRefreshHz}), nFrames,
       [] { ::PostMessageA(AfxGetSafeHwnd(theApp.m_pMainWnd), WM_CLOSE, 0, 0); });
   const frame_pacing::RecordingHost& recorder = *host;
   platform::host::install(std::move(host));
@@ -102,6 +147,7 @@ int main(int argc, char** argv) {
     cpuFrames = Percent(notes.back().cpu - notes.front().cpu, notes.back().at - notes.front().at);
   Print(frame_pacing::summarise(stamps), cpuFrames,
         Percent(cpuAtEnd - cpuAtStart, ended - started), recorder.busiest());
+  if (nExecAt > 0 && !notes.empty()) PrintStartup(nExecAt, started, recorder.startup(), notes.front().at);
 
   if (nExitCode != 0 || notes.size() != nFrames) {
     std::fprintf(stderr, "frame_pacing: the program ended early (exit code %d after %zu frames)\n",

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Row-by-row comparison against the kept frame. Does not find more than one
 // span per row: a row's change runs from its first to its last changed pixel.
 #include "frame_damage.h"
@@ -33,13 +34,25 @@ int last_difference(const std::uint16_t* a, const std::uint16_t* b, int from, in
 
 }  // namespace
 
+void Bands::add(int row, int left, int right) {
+  if (count_ > 0) {
+    Band& last = bands_[count_ - 1];
+    if (last.bottom == row || count_ == kMax) {
+      last.bottom = row + 1;
+      last.left = std::min(last.left, left);
+      last.right = std::max(last.right, right);
+      return;
+    }
+  }
+  bands_[count_++] = Band{row, row + 1, left, right};
+}
+
 std::span<const Band> FrameDamage::update(const FrameView& frame) {
-  count_ = 0;
+  bands_.clear();
   if (!kept_valid_ || frame.width != width_ || frame.height != height_) {
     keep_whole(frame);
-    bands_[0] = Band{0, height_, 0, width_};
-    count_ = 1;
-    return {bands_.data(), count_};
+    for (int y = 0; y < height_; ++y) bands_.add(y, 0, width_);
+    return bands_.view();
   }
   const auto row_bytes = static_cast<std::size_t>(width_) * 2;
   for (int y = 0; y < height_; ++y) {
@@ -49,9 +62,9 @@ std::span<const Band> FrameDamage::update(const FrameView& frame) {
     const int left = first_difference(in, kept, width_);
     const int right = last_difference(in, kept, left, width_);
     std::memcpy(kept + left, in + left, static_cast<std::size_t>(right - left) * 2);
-    add(y, left, right);
+    bands_.add(y, left, right);
   }
-  return {bands_.data(), count_};
+  return bands_.view();
 }
 
 void FrameDamage::keep_whole(const FrameView& frame) {
@@ -64,19 +77,32 @@ void FrameDamage::keep_whole(const FrameView& frame) {
   kept_valid_ = true;
 }
 
-void FrameDamage::add(int row, int left, int right) {
-  if (count_ > 0) {
-    Band& last = bands_[count_ - 1];
-    // The next row of the last band, or no band left: widen the last one
-    // (over unchanged rows in between, if need be).
-    if (last.bottom == row || count_ == kMaxBands) {
-      last.bottom = row + 1;
-      last.left = std::min(last.left, left);
-      last.right = std::max(last.right, right);
-      return;
+void DamageUnion::reset(int height) {
+  rows_.assign(static_cast<std::size_t>(std::max(height, 0)), Span{});
+}
+
+void DamageUnion::add(std::span<const Band> bands) {
+  for (const Band& band : bands) {
+    for (int y = std::max(band.top, 0); y < band.bottom && y < static_cast<int>(rows_.size()); ++y) {
+      Span& row = rows_[static_cast<std::size_t>(y)];
+      if (row.left == row.right) {
+        row = Span{band.left, band.right};
+      } else {
+        row.left = std::min(row.left, band.left);
+        row.right = std::max(row.right, band.right);
+      }
     }
   }
-  bands_[count_++] = Band{row, row + 1, left, right};
+}
+
+void DamageUnion::clear() { std::fill(rows_.begin(), rows_.end(), Span{}); }
+
+std::span<const Band> DamageUnion::bands() {
+  bands_.clear();
+  for (std::size_t y = 0; y < rows_.size(); ++y) {
+    if (rows_[y].left < rows_[y].right) bands_.add(static_cast<int>(y), rows_[y].left, rows_[y].right);
+  }
+  return bands_.view();
 }
 
 }  // namespace platform::host::sdl

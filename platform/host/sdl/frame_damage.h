@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Which parts of a frame changed since the last one: the scene redraws the
 // whole mode every frame, but only the moving sprites differ, so only they
 // need scaling and sending to the screen. Keeps a copy of the last frame.
@@ -23,10 +24,25 @@ struct Band {
   friend bool operator==(const Band&, const Band&) = default;
 };
 
+// Rows added top to bottom become a few bands: the next row of the last band
+// widens it; other rows start a new band while there is room, and are folded
+// into the last one after that (over the unchanged rows in between).
+class Bands {
+ public:
+  static constexpr std::size_t kMax = 8;
+
+  void clear() { count_ = 0; }
+  void add(int row, int left, int right);
+  std::span<const Band> view() const { return {bands_.data(), count_}; }
+
+ private:
+  std::array<Band, kMax> bands_{};
+  std::size_t count_ = 0;
+};
+
 class FrameDamage {
  public:
-  // More bands than this are folded into the last one.
-  static constexpr std::size_t kMaxBands = 8;
+  static constexpr std::size_t kMaxBands = Bands::kMax;
 
   // Compares the frame with the one kept, keeps the new one and answers the
   // changed bands: runs of changed rows, each as wide as its widest change.
@@ -40,14 +56,32 @@ class FrameDamage {
 
  private:
   void keep_whole(const FrameView& frame);
-  void add(int row, int left, int right);
 
   int width_ = 0;
   int height_ = 0;
   bool kept_valid_ = false;
   std::vector<std::uint16_t> kept_;
-  std::array<Band, kMaxBands> bands_{};
-  std::size_t count_ = 0;
+  Bands bands_;
+};
+
+// The union of several frames' changes, row by row: what a piece of memory
+// that sat out those frames lacks of the latest one.
+class DamageUnion {
+ public:
+  // Empty, for frames `height` rows high; allocates only when that changes.
+  void reset(int height);
+  void add(std::span<const Band> bands);
+  void clear();
+  // The union as bands (each row's span exact, bands as Bands makes them).
+  std::span<const Band> bands();
+
+ private:
+  struct Span {
+    int left = 0;
+    int right = 0;  // left == right: nothing
+  };
+  std::vector<Span> rows_;
+  Bands bands_;
 };
 
 }  // namespace platform::host::sdl

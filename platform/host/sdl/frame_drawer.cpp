@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Frame drawing into a surface. Does not lock anything but the target, and
 // allocates only when the frame's or the picture's size changes.
 #include "frame_drawer.h"
@@ -44,11 +45,25 @@ bool FrameDrawer::draw(SDL_Surface& target, const FrameView& frame, const Rect& 
   return draw_through_sdl(target, frame, shown);
 }
 
-bool FrameDrawer::draw_scaled(SDL_Surface& target, const FrameView& frame, const Rect& shown,
-                              const Band& region, Rect& written) {
+Rect FrameDrawer::covered(const SDL_Surface& target, const FrameView& frame, const Rect& shown,
+                          const Band& region) {
+  if (!scaler_writes(target)) return shown;
+  fit_scaler(frame, shown);
+  Rect rect = scaler_.covered(region);
+  rect.x += shown.x;
+  rect.y += shown.y;
+  return rect;
+}
+
+void FrameDrawer::fit_scaler(const FrameView& frame, const Rect& shown) {
   if (scaler_.source_width() != frame.width || scaler_.source_height() != frame.height ||
       scaler_.target_width() != shown.width || scaler_.target_height() != shown.height)
     scaler_.configure(frame.width, frame.height, shown.width, shown.height);
+}
+
+bool FrameDrawer::draw_scaled(SDL_Surface& target, const FrameView& frame, const Rect& shown,
+                              const Band& region, Rect& written) {
+  fit_scaler(frame, shown);
   if (SDL_MUSTLOCK(&target) && SDL_LockSurface(&target) != 0) return false;
   auto* origin = static_cast<unsigned char*>(target.pixels) +
                  static_cast<std::ptrdiff_t>(shown.y) * target.pitch +

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Draws a frame into an SDL surface (a window's framebuffer): black bars
 // around, the picture scaled nearest-neighbour into its rectangle. Does not
 // show anything: updating the window is the caller's.
@@ -23,8 +24,13 @@ class FrameDrawer {
   // the scaler does not write get the whole picture.
   bool draw(SDL_Surface& target, const FrameView& frame, const Rect& shown, bool bars,
             const Band& region, Rect& written);
+  // The part of the surface that shows the frame's `region` when drawn as
+  // above: what the screen must be told changed when that region did.
+  Rect covered(const SDL_Surface& target, const FrameView& frame, const Rect& shown,
+               const Band& region);
 
  private:
+  void fit_scaler(const FrameView& frame, const Rect& shown);
   bool draw_scaled(SDL_Surface& target, const FrameView& frame, const Rect& shown,
                    const Band& region, Rect& written);
   bool draw_through_sdl(SDL_Surface& target, const FrameView& frame, const Rect& shown);

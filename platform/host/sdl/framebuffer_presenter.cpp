@@ -1,8 +1,9 @@
+// SPDX-License-Identifier: MIT
 // Frames into the window's own pixels (SDL's framebuffer, or Wayland shared
-// memory), scaled by the host; only what changed since the last frame is
-// scaled and sent to the screen where the pixels stay between frames. Does not
-// wait for the refresh (the host's timeline paces). After the window changes
-// size it shows black until the next frame.
+// memory), scaled by the host. The screen is told only what changed since the
+// frame it shows; a piece of memory that sat out some frames gets what changed
+// since it was last drawn. Does not wait for the refresh (the host's timeline
+// paces). After the window changes size it shows black until the next frame.
 #include <array>
 
 #include "frame_damage.h"
@@ -25,7 +26,7 @@ class FramebufferPresenter final : public Presenter {
     if (width <= 0 || height <= 0) return false;
     width_ = width;
     height_ = height;
-    has_frame_ = false;
+    for (Slot& slot : slots_) slot.owed.reset(height);
     forget_all();
     return true;
   }
@@ -35,81 +36,76 @@ class FramebufferPresenter final : public Presenter {
     if ((frame.width != width_ || frame.height != height_) && !set_mode(frame.width, frame.height))
       return false;
     const WindowPixels::Memory memory = pixels_->acquire();
-    SDL_Surface* surface = memory.surface;
-    if (surface == nullptr) return false;
-    const Rect shown = letterbox(surface->w, surface->h, width_, height_);
+    if (memory.surface == nullptr) return false;
+    SDL_Surface& surface = *memory.surface;
+    const Rect shown = letterbox(surface.w, surface.h, width_, height_);
     if (shown.width <= 0 || shown.height <= 0) return false;
-    // Each piece of memory keeps its pixels: the bars need black only when
-    // it is new (the window changed size) or was cleared, and the picture
-    // only where it differs from what that piece holds.
+
+    const std::span<const Band> changed = on_screen_.update(frame);
+    for (Slot& each : slots_) each.owed.add(changed);
     Slot& slot = slots_[static_cast<std::size_t>(memory.slot)];
-    const bool fresh = memory.fresh || !slot.drawn;
-    if (fresh) slot.damage.forget();
-    std::array<SDL_Rect, FrameDamage::kMaxBands> sent{};
+    std::array<SDL_Rect, FrameDamage::kMaxBands> told{};
     int count = 0;
-    bool bars = fresh;
-    for (const Band& band : slot.damage.update(frame)) {
-      Rect written;
-      if (!drawer_.draw(*surface, frame, shown, bars, band, written)) {
-        slot.drawn = false;
-        return false;
+    if (memory.fresh || slot.stale) {
+      if (!drawer_.draw(surface, frame, shown, true)) return failed();
+      told[0] = SDL_Rect{0, 0, surface.w, surface.h};
+      count = 1;
+    } else {
+      for (const Band& band : slot.owed.bands()) {
+        Rect written;
+        if (!drawer_.draw(surface, frame, shown, false, band, written)) return failed();
+        if (written == shown) break;  // the whole picture went (or the screen takes only that)
       }
-      bars = false;
-      if (written.width > 0 && written.height > 0)
-        sent[static_cast<std::size_t>(count++)] = SDL_Rect{written.x, written.y, written.width, written.height};
-      if (written == shown) break;  // the whole picture went (or the screen takes only that)
+      for (const Band& band : changed) {
+        const Rect r = drawer_.covered(surface, frame, shown, band);
+        if (r.width > 0 && r.height > 0)
+          told[static_cast<std::size_t>(count++)] = SDL_Rect{r.x, r.y, r.width, r.height};
+        if (r == shown) break;
+      }
     }
-    if (fresh) {
-      pixels_->show(nullptr, 0);
-    } else if (count > 0) {
-      pixels_->show(sent.data(), count);
-    }
-    slot.drawn = true;
+    slot.owed.clear();
+    slot.stale = false;
+    pixels_->show(told.data(), count);
     returned = Clock::now();
-    has_frame_ = true;
-    drawn_width_ = surface->w;
-    drawn_height_ = surface->h;
     return true;
   }
 
   void redraw() override {
-    if (!has_frame_) return;
-    SDL_Surface* surface = pixels_->acquire().surface;
-    if (surface == nullptr) return;
-    if (surface->w != drawn_width_ || surface->h != drawn_height_) {
-      show_black();
-      return;
-    }
-    pixels_->show_again();
+    if (!pixels_->show_again()) show_black();
   }
 
   void show_black() override {
-    has_frame_ = false;
     forget_all();
     SDL_Surface* surface = pixels_->acquire().surface;
     if (surface == nullptr) return;
     SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
-    pixels_->show(nullptr, 0);
+    const SDL_Rect whole{0, 0, surface->w, surface->h};
+    pixels_->show(&whole, 1);
   }
 
   void window_changed() override { forget_all(); }
 
  private:
   struct Slot {
-    FrameDamage damage;  // against what this piece of memory holds
-    bool drawn = false;  // bars and picture drawn into it
+    DamageUnion owed;    // what changed since this piece was last drawn
+    bool stale = true;   // holds nothing of use: bars and picture go whole
   };
 
+  // The screen and every piece of memory hold nothing known.
   void forget_all() {
-    for (Slot& slot : slots_) slot.drawn = false;
+    on_screen_.forget();
+    for (Slot& slot : slots_) slot.stale = true;
+  }
+
+  bool failed() {
+    forget_all();
+    return false;
   }
 
   std::unique_ptr<WindowPixels> pixels_;
   int width_ = 0;
   int height_ = 0;
-  bool has_frame_ = false;
-  int drawn_width_ = 0;
-  int drawn_height_ = 0;
+  FrameDamage on_screen_;  // against the frame last shown
   FrameDrawer drawer_;
   std::array<Slot, WindowPixels::kSlots> slots_;
 };

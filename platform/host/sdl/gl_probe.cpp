@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The GL probe. Does not keep anything it made, and asks GL only for its
 // renderer's name.
 #include "gl_probe.h"
@@ -9,18 +10,23 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 #include "presenter.h"
 
 namespace platform::host::sdl {
 
+bool lists_render_node(std::span<const std::string> dri_entries) {
+  return std::any_of(dri_entries.begin(), dri_entries.end(),
+                     [](const std::string& name) { return name.starts_with("renderD"); });
+}
+
 bool gpu_device_present() {
   std::error_code error;
-  for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", error)) {
-    const std::string name = entry.path().filename().string();
-    if (name.starts_with("renderD") || name.starts_with("card")) return true;
-  }
-  return std::filesystem::exists("/dev/nvidiactl", error);
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", error))
+    names.push_back(entry.path().filename().string());
+  return lists_render_node(names) || std::filesystem::exists("/dev/nvidiactl", error);
 }
 
 bool rasterises_on_cpu(SDL_Renderer* renderer) {

@@ -1,31 +1,40 @@
+// SPDX-License-Identifier: MIT
 // The SDL2 host. Does not change the real display mode: "exclusive" fullscreen
 // is a desktop-fullscreen window showing the mode scaled with its aspect kept.
 // Windows are always borderless, since the only top-level windows made here
 // are popups. Does not handle more than one fullscreen window at a time.
 #include "sdl_host.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 #include <thread>
 
+#include "close_signals.h"
+#include "display_link.h"
 #include "event_translate.h"
 #include "gl_probe.h"
 #include "letterbox.h"
+#include "mode_limits.h"
 #include "video_start.h"
 #include "platform/host/sdl_host.h"
 
 namespace platform::host {
 
-std::unique_ptr<Host> make_sdl_host() { return std::make_unique<sdl::SdlHost>(); }
+std::unique_ptr<Host> make_sdl_host(const SdlHostOptions& options) {
+  return std::make_unique<sdl::SdlHost>(options);
+}
 
 }  // namespace platform::host
 
 namespace platform::host::sdl {
 namespace {
 
-constexpr int kLargestMode = 16384;
 constexpr int kLargestIcon = 1024;
 // pump_events() must return even if handling an event makes new ones.
 constexpr int kEventsPerPump = 1024;
@@ -35,6 +44,34 @@ int display_refresh_hz(SDL_Window* window) {
   const int display = SDL_GetWindowDisplayIndex(window);
   if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) return 0;
   return mode.refresh_rate;
+}
+
+// The window's changes that decide whether a focus loss still calls for a
+// minimise.
+std::optional<FocusMinimise::Change> focus_change(const SDL_Event& event) {
+  if (event.type != SDL_WINDOWEVENT) return std::nullopt;
+  switch (event.window.event) {
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      return FocusMinimise::Change::FocusLost;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+      return FocusMinimise::Change::FocusGained;
+    case SDL_WINDOWEVENT_MINIMIZED:
+      return FocusMinimise::Change::Minimized;
+    case SDL_WINDOWEVENT_HIDDEN:
+      return FocusMinimise::Change::Hidden;
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_SHOWN:
+      return FocusMinimise::Change::Restored;
+    default:
+      return std::nullopt;
+  }
+}
+
+// A display that broke under a running program is a failure, as Xlib makes
+// it on X11: one line, exit code 1.
+[[noreturn]] void end_for_lost_display(const std::string& why) {
+  std::fprintf(stderr, "%s: lost the display: %s\n", program_invocation_short_name, why.c_str());
+  std::exit(1);
 }
 
 // Makes the window cover its display before asking for fullscreen. A window
@@ -48,9 +85,23 @@ void cover_display(SDL_Window* window) {
   SDL_SetWindowPosition(window, bounds.x, bounds.y);
 }
 
+// SDL asks the session's message bus about the screensaver and input
+// methods. With no bus to be found, libdbus would try to start one (a
+// dbus-launch of some 80 ms, and a daemon left running for nobody): an address
+// that refuses at once stops it. A bus that exists is left to be found.
+void skip_starting_a_session_bus() {
+  if (std::getenv("DBUS_SESSION_BUS_ADDRESS") != nullptr) return;
+  if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime != nullptr && *runtime != '\0') {
+    const std::string socket = std::string(runtime) + "/bus";
+    if (::access(socket.c_str(), F_OK) == 0) return;
+  }
+  ::setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/dev/null", 0);
+}
+
 }  // namespace
 
-SdlHost::SdlHost() : epoch_(Clock::now()), timeline_(refresh_period(0), epoch_) {}
+SdlHost::SdlHost(const SdlHostOptions& options)
+    : options_(options), epoch_(Clock::now()), timeline_(refresh_period(0), epoch_) {}
 
 SdlHost::~SdlHost() {
   fullscreen_.reset();
@@ -65,11 +116,21 @@ bool SdlHost::start_video() {
   // program's business, not a reason for SDL to ask to quit.
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+  // SDL's handlers would wait for a pump that a silent display never lets
+  // happen; ours end the program regardless.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  install_close_signals();
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   // The software renderer draws into the window's own framebuffer (shared
   // memory on X11) rather than into a texture of a GL that may itself run on
   // the CPU.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  skip_starting_a_session_bus();
+  // The window's X11 class and Wayland app id name the desktop entry, so a
+  // dock ties the window to its launcher. SDL 2.26 reads these from the
+  // environment only; a name the user set stays.
+  ::setenv("SDL_VIDEO_X11_WMCLASS", QV_APP_ID, 0);
+  ::setenv("SDL_VIDEO_WAYLAND_WMCLASS", QV_APP_ID, 0);
   if (!start_sdl_video()) {
     video_refused_ = true;
     return false;
@@ -78,6 +139,7 @@ bool SdlHost::start_video() {
   // Windows are made for GL only where it draws on a GPU.
   const char* driver = SDL_GetCurrentVideoDriver();
   const bool wayland = driver != nullptr && std::string_view(driver) == "wayland";
+  wayland_ = wayland;
   // Without a GPU, Wayland's GL would be a software rasteriser: frames go to
   // the compositor in shared memory instead. Should that fail and GL be the
   // only way left, its worker threads cost more than they save on a frame
@@ -98,32 +160,16 @@ std::uint32_t SdlHost::now_ms() {
   return static_cast<std::uint32_t>(elapsed.count());
 }
 
-SdlHost::Window* SdlHost::find(WindowId window) {
-  for (Window& w : windows_) {
-    if (w.id == window) return &w;
-  }
-  return nullptr;
-}
-
-const SdlHost::Window* SdlHost::find(WindowId window) const {
-  for (const Window& w : windows_) {
-    if (w.id == window) return &w;
-  }
-  return nullptr;
-}
-
 WindowId SdlHost::find_by_sdl_id(std::uint32_t sdl_id) const {
   if (sdl_id == 0) return 0;
-  for (const Window& w : windows_) {
+  for (const Window& w : windows_.entries()) {
     if (SDL_GetWindowID(w.sdl.get()) == sdl_id) return w.id;
   }
   return 0;
 }
 
-WindowId SdlHost::main_window() const { return windows_.empty() ? 0 : windows_.front().id; }
-
 SDL_Window* SdlHost::sdl_window(WindowId window) const {
-  const Window* w = find(window);
+  const Window* w = windows_.find(window);
   return w ? w->sdl.get() : nullptr;
 }
 
@@ -140,19 +186,20 @@ WindowId SdlHost::create_window(const WindowSpec& request) {
   SdlPtr<SDL_Window> window = gl_windows_ ? make(SDL_WINDOW_OPENGL) : nullptr;
   if (!window) window = make(0);
   if (!window) return 0;
-  const WindowId id = next_id_++;
-  if (next_id_ == 0) next_id_ = 1;
-  windows_.push_back(Window{id, std::move(window), request});
-  return id;
+  return windows_.add(Window{0, std::move(window), request});
 }
 
 void SdlHost::destroy_window(WindowId window) {
-  if (fullscreen_ && fullscreen_->window == window) fullscreen_.reset();
-  std::erase_if(windows_, [window](const Window& w) { return w.id == window; });
+  if (fullscreen_ && fullscreen_->window == window) {
+    fullscreen_.reset();
+    minimise_.cancel();
+  }
+  windows_.remove(window);
+  if (windows_.empty()) close_finished();
 }
 
 void SdlHost::show_window(WindowId window, bool visible) {
-  Window* w = find(window);
+  Window* w = windows_.find(window);
   if (!w) return;
   if (visible) {
     SDL_ShowWindow(w->sdl.get());
@@ -163,11 +210,11 @@ void SdlHost::show_window(WindowId window, bool visible) {
 }
 
 void SdlHost::minimize_window(WindowId window) {
-  if (Window* w = find(window)) SDL_MinimizeWindow(w->sdl.get());
+  if (Window* w = windows_.find(window)) SDL_MinimizeWindow(w->sdl.get());
 }
 
 void SdlHost::set_window_icon(WindowId window, const Picture& icon) {
-  Window* w = find(window);
+  Window* w = windows_.find(window);
   if (!w) return;
   if (icon.width <= 0 || icon.height <= 0 || icon.width > kLargestIcon ||
       icon.height > kLargestIcon ||
@@ -187,17 +234,58 @@ void SdlHost::set_cursor_visible(bool visible) {
 
 void SdlHost::pump_events() {
   if (!video_started_) return;
+  deliver_close_signal();
+  bool focus_lost = false;
+  const auto take = [this, &focus_lost](const SDL_Event& event) {
+    if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+      background_.set_idle(false);  // before the activation can draw anything
+    if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+      focus_lost = true;
+    handle(event);
+  };
   if (held_event_) {
     const SDL_Event event = *held_event_;
     held_event_.reset();
-    handle(event);
+    take(event);
   }
   SDL_Event event;
-  for (int n = 0; n < kEventsPerPump && SDL_PollEvent(&event); ++n) handle(event);
+  for (int n = 0; n < kEventsPerPump && SDL_PollEvent(&event); ++n) take(event);
+  settle_focus_loss();
+  // No window of the process is active: the program's loop spins until one
+  // is, so let it have only what nobody else wants.
+  if (focus_lost && SDL_GetKeyboardFocus() == nullptr) background_.set_idle(true);
+}
+
+void SdlHost::deliver_close_signal() {
+  if (close_delivered_ || close_signal() == 0 || windows_.main() == 0) return;
+  close_delivered_ = true;
+  Event close;
+  close.kind = Event::Kind::CloseRequested;
+  close.window = windows_.main();
+  deliver(close);
+}
+
+void SdlHost::settle_focus_loss() {
+  if (!fullscreen_ || !minimise_.take_due(Clock::now())) return;
+  const Window* w = windows_.find(fullscreen_->window);
+  if (!w) return;
+  SDL_Window* window = w->sdl.get();
+  // What the window manager did since is already in the flags.
+  if ((SDL_GetWindowFlags(window) &
+       (SDL_WINDOW_INPUT_FOCUS | SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0)
+    return;
+  if (focus_left_to_nobody(window)) {
+    // Nobody would carry out a minimise, and nobody else will give the
+    // focus back: take it, as on a bare X server from the start.
+    SDL_RaiseWindow(window);
+    SDL_SetWindowInputFocus(window);
+    return;
+  }
+  SDL_MinimizeWindow(window);
 }
 
 void SdlHost::wait_events(std::chrono::milliseconds timeout) {
-  if (held_event_) return;
+  if (held_event_ || (close_signal() != 0 && !close_delivered_)) return;
   if (!video_started_) {
     // Nothing can arrive before there is a window; still honour the wait.
     std::this_thread::sleep_for(std::max(timeout, std::chrono::milliseconds::zero()));
@@ -209,8 +297,19 @@ void SdlHost::wait_events(std::chrono::milliseconds timeout) {
 }
 
 void SdlHost::handle(const SDL_Event& event) {
+  if (event.type == SDL_QUIT) {
+    // SDL's Wayland driver asks to quit when the compositor goes away.
+    for (const Window& w : windows_.entries()) {
+      const std::string broken = display_connection_broken(w.sdl.get());
+      if (!broken.empty()) end_for_lost_display(broken);
+    }
+  }
   const WindowId window = find_by_sdl_id(sdl_window_of(event));
   const bool on_fullscreen = window != 0 && fullscreen_ && fullscreen_->window == window;
+  if (on_fullscreen) {
+    if (const std::optional<FocusMinimise::Change> change = focus_change(event))
+      minimise_.on_change(*change, Clock::now());
+  }
 
   if (on_fullscreen && event.type == SDL_WINDOWEVENT &&
       event.window.event == SDL_WINDOWEVENT_EXPOSED) {
@@ -222,9 +321,9 @@ void SdlHost::handle(const SDL_Event& event) {
       event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
     fullscreen_->presenter->window_changed();
 
-  std::optional<Event> out = translate_event(event, window, main_window());
+  std::optional<Event> out = translate_event(event, window, windows_.main());
   if (!out) return;
-  const Window* source = find(window);
+  const Window* source = windows_.find(window);
   if (out->kind == Event::Kind::MouseMove && on_fullscreen && source) {
     // Client coordinates of an exclusive-mode window are mode pixels.
     int width = 0;
@@ -236,32 +335,30 @@ void SdlHost::handle(const SDL_Event& event) {
     out->y = p.y;
   }
   deliver(*out);
-
-  // A program in exclusive mode is minimised when it loses the focus, so the
-  // desktop (or the other program) can be seen; it comes back when activated.
-  // Listeners may have left fullscreen or destroyed the window meanwhile.
-  if (out->kind == Event::Kind::FocusLost && fullscreen_ && fullscreen_->window == window) {
-    if (Window* w = find(window)) SDL_MinimizeWindow(w->sdl.get());
-  }
 }
 
 bool SdlHost::enter_fullscreen(WindowId window, int width, int height) {
-  if (width <= 0 || height <= 0 || width > kLargestMode || height > kLargestMode) return false;
-  // Window 0 is what a device names before USER maps its windows to ours:
-  // the program's window, the first one made.
-  if (window == 0) window = main_window();
-  if (!find(window)) return false;
+  if (!mode_side_ok(width) || !mode_side_ok(height)) return false;
+  window = windows_.resolve(window);
+  if (window == 0) return false;
   if (fullscreen_ && fullscreen_->window != window) leave_fullscreen();
-  Window* found = find(window);
+  Window* found = windows_.find(window);
   if (!found) return false;
   SDL_Window* target = found->sdl.get();
   if (!fullscreen_) {
-    cover_display(target);
-    if (SDL_SetWindowFullscreen(target, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) return false;
-    const Clock::duration period = refresh_period(display_refresh_hz(target));
+    // A Wayland compositor places the window itself. On X11 the request goes
+    // to the window manager directly (SDL's own waits for the change), and
+    // without one nothing would carry it out.
+    if (!wayland_) cover_display(target);
+    if (!x11_ask_fullscreen(target, true) &&
+        SDL_SetWindowFullscreen(target, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+      return false;
+    const int refresh_hz =
+        options_.display_refresh_hz > 0 ? options_.display_refresh_hz : display_refresh_hz(target);
+    const Clock::duration period = refresh_period(refresh_hz);
     std::unique_ptr<Presenter> presenter = Presenter::create(target, period, gl_windows_);
     if (!presenter) {
-      SDL_SetWindowFullscreen(target, 0);
+      if (!x11_ask_fullscreen(target, false)) SDL_SetWindowFullscreen(target, 0);
       return false;
     }
     fullscreen_ = Fullscreen{window, 0, 0, std::move(presenter)};
@@ -279,26 +376,31 @@ bool SdlHost::enter_fullscreen(WindowId window, int width, int height) {
 
 void SdlHost::leave_fullscreen() {
   if (!fullscreen_) return;
+  minimise_.cancel();
   const WindowId window = fullscreen_->window;
   fullscreen_.reset();
-  if (Window* w = find(window)) {
-    SDL_SetWindowFullscreen(w->sdl.get(), 0);
+  if (Window* w = windows_.find(window)) {
+    if (!x11_ask_fullscreen(w->sdl.get(), false)) SDL_SetWindowFullscreen(w->sdl.get(), 0);
     SDL_SetWindowSize(w->sdl.get(), std::max(1, w->request.width), std::max(1, w->request.height));
     SDL_SetWindowPosition(w->sdl.get(), w->request.x, w->request.y);
   }
 }
 
 void SdlHost::present(const FrameView& frame) {
-  const Clock::time_point handed_over = Clock::now();
-  Clock::time_point returned;
-  if (fullscreen_ && fullscreen_->presenter->present(frame, returned) &&
-      fullscreen_->presenter->vsync_trusted()) {
-    timeline_.frame_shown(returned);
-    return;
+  background_.set_idle(false);  // a frame on screen is not background work
+  // The refresh this frame is due on, at the mode's pace. Frames that could
+  // not be drawn are paced the same, so no caller spins.
+  const Clock::time_point target = timeline_.frame_presented(Clock::now());
+  if (!fullscreen_) return;
+  Presenter& presenter = *fullscreen_->presenter;
+  if (presenter.vsync_trusted()) {
+    // Such a present shows the frame on the first refresh after the call:
+    // call it within the refresh before the one the frame is due on.
+    std::this_thread::sleep_until(target - timeline_.period() / 2);
   }
-  // Without a present that waits, the frame is shown at the next refresh;
-  // frames that could not be drawn are paced the same, so no caller spins.
-  timeline_.frame_presented(handed_over);
+  Clock::time_point returned;
+  // Without a present that waits, the frame counts as shown on its refresh.
+  if (presenter.present(frame, returned) && presenter.vsync_trusted()) timeline_.frame_shown(returned);
 }
 
 bool SdlHost::wait_for_refresh(std::chrono::microseconds max_wait) {
@@ -309,3 +411,4 @@ bool SdlHost::wait_for_refresh(std::chrono::microseconds max_wait) {
 }
 
 }  // namespace platform::host::sdl
+

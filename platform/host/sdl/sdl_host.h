@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The SDL2 implementation of the host seam. Internal to the host library and
 // its tests; everything else sees only platform::host::Host. Does not start
 // SDL when made: the first window or display mode does.
@@ -10,15 +11,19 @@
 #include <string>
 #include <vector>
 
+#include "idle_priority.h"
 #include "platform/host/host.h"
+#include "focus_minimise.h"
+#include "platform/host/sdl_host.h"
 #include "presenter.h"
 #include "refresh_timeline.h"
+#include "window_table.h"
 
 namespace platform::host::sdl {
 
 class SdlHost final : public Host {
  public:
-  SdlHost();
+  explicit SdlHost(const SdlHostOptions& options = {});
   ~SdlHost() override;
   SdlHost(const SdlHost&) = delete;
   SdlHost& operator=(const SdlHost&) = delete;
@@ -56,13 +61,19 @@ class SdlHost final : public Host {
   };
 
   bool start_video();
-  Window* find(WindowId window);
-  const Window* find(WindowId window) const;
   WindowId find_by_sdl_id(std::uint32_t sdl_id) const;
-  WindowId main_window() const;
   void handle(const SDL_Event& event);
+  // A close signal becomes the main window's close request, once.
+  void deliver_close_signal();
+  // A program in exclusive mode is minimised when it loses the focus, so the
+  // desktop (or the other program) can be seen; it comes back when activated.
+  void settle_focus_loss();
 
+  SdlHostOptions options_;
+  // The program's thread, at the idle class while no window of ours is active.
+  IdlePriority background_;
   bool video_started_ = false;
+  bool wayland_ = false;
   // Once refused (no screen to show on), video is not tried again.
   bool video_refused_ = false;
   // Windows are made for GL (and frames go through a renderer) only where GL
@@ -73,8 +84,9 @@ class SdlHost final : public Host {
   Clock::time_point epoch_;
   RefreshTimeline timeline_;
   std::optional<SDL_Event> held_event_;
-  std::vector<Window> windows_;
-  WindowId next_id_ = 1;
+  bool close_delivered_ = false;
+  FocusMinimise minimise_;
+  WindowTable<Window> windows_;
   // Declared after the windows so that the renderer goes before its window.
   std::optional<Fullscreen> fullscreen_;
 };

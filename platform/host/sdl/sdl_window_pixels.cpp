@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // SDL's window framebuffer (shared memory with the X server on X11). Does
 // not double-buffer: the window's pixels stay between frames.
 #include "window_pixels.h"
@@ -7,29 +8,41 @@ namespace {
 
 class SdlWindowPixels final : public WindowPixels {
  public:
-  explicit SdlWindowPixels(SDL_Window* window) : window_(window) {}
+  explicit SdlWindowPixels(SDL_Window* window) : window_(window), id_(SDL_GetWindowID(window)) {
+    SDL_AddEventWatch(on_event, this);
+  }
+  ~SdlWindowPixels() override { SDL_DelEventWatch(on_event, this); }
+  SdlWindowPixels(const SdlWindowPixels&) = delete;
+  SdlWindowPixels& operator=(const SdlWindowPixels&) = delete;
 
-  // Asked for each frame: SDL remakes it when the window's size changes.
   Memory acquire() override {
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
-    const bool fresh = surface != last_;
-    last_ = surface;
+    const bool fresh = remade_;
+    if (surface != nullptr) remade_ = false;
     return {surface, 0, fresh};
   }
 
   void show(const SDL_Rect* rects, int count) override {
-    if (count > 0) {
-      SDL_UpdateWindowSurfaceRects(window_, rects, count);
-    } else {
-      SDL_UpdateWindowSurface(window_);
-    }
+    if (count > 0) SDL_UpdateWindowSurfaceRects(window_, rects, count);
   }
 
-  void show_again() override { SDL_UpdateWindowSurface(window_); }
+  bool show_again() override { return !remade_ && SDL_UpdateWindowSurface(window_) == 0; }
 
  private:
+  // SDL drops the framebuffer whenever it says the window's size changed
+  // (even to the same size), and the next one it makes may sit at the same
+  // address: that event, seen as SDL sends it, is what tells a new one.
+  static int on_event(void* data, SDL_Event* event) {
+    auto* self = static_cast<SdlWindowPixels*>(data);
+    if (event->type == SDL_WINDOWEVENT && event->window.windowID == self->id_ &&
+        event->window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+      self->remade_ = true;
+    return 1;
+  }
+
   SDL_Window* window_;
-  const SDL_Surface* last_ = nullptr;
+  Uint32 id_;
+  bool remade_ = true;  // none drawn into yet
 };
 
 }  // namespace

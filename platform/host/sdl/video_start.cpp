@@ -1,15 +1,22 @@
+// SPDX-License-Identifier: MIT
 // The host's video start and its refusals. Does not retry: a refused start
 // stays refused for the host that asked.
 #include "video_start.h"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <sys/resource.h>
 
 #include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
+#include "close_signals.h"
+#include "platform/startup_failure.h"
 #include "wayland_probe.h"
 
 namespace platform::host::sdl {
@@ -33,8 +40,55 @@ bool may_start_wayland(const char* requested) {
   return empty(std::getenv("DISPLAY"));
 }
 
-void say(const std::string& why) {
-  std::fprintf(stderr, "%s: no display found: %s\n", program_invocation_short_name, why.c_str());
+// A display that takes this long to answer its connection is not there.
+constexpr std::chrono::seconds kAnswerLimit(5);
+
+// Written by the deadline itself, which ends the process before the entry
+// could say it; in the entry's own words.
+std::string no_display_line(const std::string& why) {
+  return std::string(program_invocation_short_name) + ": cannot start: no display found: " + why;
+}
+
+// Every other refusal of the start is said by the program's entry, once.
+void refuse_start(const std::string& why) { startup::note_failure(why); }
+
+void say(const std::string& why) { refuse_start("no display found: " + why); }
+
+// What the start waits on, named by the variables that point at it.
+std::string silent_display_reason() {
+  std::string named;
+  for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+    const char* value = std::getenv(variable);
+    if (empty(value)) continue;
+    if (!named.empty()) named += ", ";
+    named += std::string(variable) + "=" + value;
+  }
+  if (named.empty()) named = "the default display";
+  return "no answer within " + std::to_string(kAnswerLimit.count()) + " s from " + named;
+}
+
+// What a run takes at least, measured on X11 and on Wayland: the display's
+// connection, what it opens beside (a pipe, a keymap), and one picture file
+// at a time. With fewer, the start or the first picture fails.
+constexpr long kFewestToRun = 3;
+// Limits above this are never short; they are not scanned either.
+constexpr rlim_t kLargestScanned = 4096;
+
+// Why the program cannot run with the descriptors it may still open.
+std::optional<std::string> scarce_descriptors() {
+  rlimit limit{};
+  if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY ||
+      limit.rlim_cur > kLargestScanned)
+    return std::nullopt;
+  long open = 0;
+  for (rlim_t fd = 0; fd < limit.rlim_cur; ++fd) {
+    if (fcntl(static_cast<int>(fd), F_GETFD) != -1) ++open;
+  }
+  const long left = static_cast<long>(limit.rlim_cur) - open;
+  if (left >= kFewestToRun) return std::nullopt;
+  return "out of file descriptors: " + std::to_string(left) + " free of " +
+         std::to_string(limit.rlim_cur) + " (ulimit -n), and the display and pictures need " +
+         std::to_string(kFewestToRun);
 }
 
 }  // namespace
@@ -51,13 +105,40 @@ bool driver_named(const char* requested, std::string_view driver) {
   return false;
 }
 
+int x11_screen_named(const char* display) {
+  if (empty(display)) return 0;
+  const std::string_view name(display);
+  const std::size_t colon = name.rfind(':');
+  if (colon == std::string_view::npos) return 0;
+  const std::string_view number = name.substr(colon + 1);
+  const std::size_t dot = number.find('.');
+  if (dot == std::string_view::npos || dot == 0) return 0;
+  const std::string_view screen = number.substr(dot + 1);
+  if (screen.empty() || screen.size() > 4) return 0;
+  int value = 0;
+  for (const char c : screen) {
+    if (c < '0' || c > '9') return 0;
+    value = value * 10 + (c - '0');
+  }
+  return value;
+}
+
 bool shows_nothing(std::string_view driver) {
   return same_name(driver, "offscreen") || same_name(driver, "dummy") || same_name(driver, "evdev");
 }
 
 bool start_sdl_video() {
   const char* requested = std::getenv("SDL_VIDEODRIVER");
+  // With XRandR, SDL lists the displays of every screen at the same place
+  // and puts windows on the first: screen 0. Without it, SDL knows only the
+  // screen the display name asks for.
+  if (x11_screen_named(std::getenv("DISPLAY")) != 0) SDL_SetHint(SDL_HINT_VIDEO_X11_XRANDR, "0");
+  if (const std::optional<std::string> scarce = scarce_descriptors()) {
+    refuse_start(*scarce);
+    return false;
+  }
   {
+    const StartDeadline deadline(kAnswerLimit, no_display_line(silent_display_reason()));
     const QuietWaylandLog quiet;
     if (may_start_wayland(requested) && probe_wayland_seat() == WaylandSeat::Missing) {
       say("the Wayland display offers no input seat");

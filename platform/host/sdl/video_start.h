@@ -1,7 +1,9 @@
+// SPDX-License-Identifier: MIT
 // Starts SDL's video for the host, or refuses to: a driver that shows nothing
 // (SDL's offscreen and dummy ones) only when SDL_VIDEODRIVER names it, and no
 // Wayland display without an input seat (SDL's own start crashes there).
-// Says why on stderr, once. Does not choose among real drivers: SDL does.
+// Notes why for the start-up failure line. Does not choose among real
+// drivers: SDL does.
 #pragma once
 
 #include <string_view>
@@ -15,8 +17,12 @@ bool driver_named(const char* requested, std::string_view driver);
 // True for SDL's drivers that put nothing on any screen.
 bool shows_nothing(std::string_view driver);
 
+// The X screen an X display name asks for (":1.1" asks for screen 1); 0 when
+// it names none or is not an X display name.
+int x11_screen_named(const char* display);
+
 // SDL_InitSubSystem(SDL_INIT_VIDEO) under the rules above. False (video not
-// started, one line on stderr) when refused or when SDL fails.
+// started, the reason noted) when refused or when SDL fails.
 bool start_sdl_video();
 
 }  // namespace platform::host::sdl

@@ -1,6 +1,7 @@
+// SPDX-License-Identifier: MIT
 // Shared-memory buffers on the Wayland surface SDL made for the window, up to
-// three, each keeping what was drawn into it for when it comes back from the
-// compositor. Does not wait for the compositor's frame callbacks: the host's
+// three, each keeping what was drawn into it for when the compositor gives it
+// back. Does not wait for the compositor's frame callbacks: the host's
 // timeline paces.
 // Its own event queue, so that SDL's dispatching never runs our listeners.
 #include <SDL_syswm.h>
@@ -11,8 +12,9 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
-#include <limits>
 
+#include "buffer_turns.h"
+#include "mode_limits.h"
 #include "presenter.h"
 #include "window_pixels.h"
 
@@ -23,7 +25,6 @@ struct Buffer {
   wl_buffer* buffer = nullptr;
   void* memory = nullptr;
   std::size_t size = 0;
-  bool busy = false;
   SdlPtr<SDL_Surface> surface;
 
   void release() {
@@ -33,9 +34,6 @@ struct Buffer {
     *this = Buffer{};
   }
 };
-
-void on_release(void* data, wl_buffer*) { static_cast<Buffer*>(data)->busy = false; }
-constexpr wl_buffer_listener kBufferListener{on_release};
 
 class WaylandWindowPixels final : public WindowPixels {
  public:
@@ -67,41 +65,32 @@ class WaylandWindowPixels final : public WindowPixels {
 
   Memory acquire() override {
     wl_display_dispatch_queue_pending(display_, queue_);
-    Buffer* free = find_free();
-    if (free == nullptr && wl_display_roundtrip_queue(display_, queue_) >= 0) free = find_free();
-    if (free == nullptr) return {};
+    int slot = turns_.take();
+    if (slot < 0 && wl_display_roundtrip_queue(display_, queue_) >= 0) slot = turns_.take();
+    if (slot < 0) return {};
+    Buffer& free = buffers_[static_cast<std::size_t>(slot)];
     int width = 0;
     int height = 0;
     SDL_GetWindowSizeInPixels(window_, &width, &height);
-    const bool fresh = !free->surface || free->surface->w != width || free->surface->h != height;
+    const bool fresh = !fits(free, width, height);
     if (fresh) {
-      free->release();
-      if (!make(*free, width, height)) return {};
+      free.release();
+      if (!make(free, width, height)) return {};
     }
-    drawn_ = free;
-    return {free->surface.get(), static_cast<int>(free - buffers_.data()), fresh};
+    return {free.surface.get(), slot, fresh};
   }
 
-  void show(const SDL_Rect* rects, int count) override {
-    if (drawn_ == nullptr) return;
-    wl_surface_attach(surface_, drawn_->buffer, 0, 0);
-    if (count > 0) {
-      for (int i = 0; i < count; ++i)
-        wl_surface_damage_buffer(surface_, rects[i].x, rects[i].y, rects[i].w, rects[i].h);
-    } else {
-      wl_surface_damage_buffer(surface_, 0, 0, std::numeric_limits<std::int32_t>::max(),
-                               std::numeric_limits<std::int32_t>::max());
-    }
-    wl_surface_commit(surface_);
-    drawn_->busy = true;
-    shown_ = drawn_;
-    wl_display_flush(display_);
-  }
+  void show(const SDL_Rect* rects, int count) override { commit(turns_.hand_over(), rects, count); }
 
-  void show_again() override {
-    if (shown_ == nullptr) return;
-    drawn_ = shown_;
-    show(nullptr, 0);
+  bool show_again() override {
+    const int shown = turns_.shown();
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSizeInPixels(window_, &width, &height);
+    if (shown < 0 || !fits(buffers_[static_cast<std::size_t>(shown)], width, height)) return false;
+    const SDL_Rect whole{0, 0, width, height};
+    commit(turns_.hand_over_again(), &whole, 1);
+    return true;
   }
 
  private:
@@ -113,15 +102,29 @@ class WaylandWindowPixels final : public WindowPixels {
   }
   static void on_global_remove(void*, wl_registry*, std::uint32_t) {}
 
-  Buffer* find_free() {
-    for (Buffer& b : buffers_) {
-      if (!b.busy) return &b;
+  void commit(int slot, const SDL_Rect* rects, int count) {
+    if (slot < 0 || buffers_[static_cast<std::size_t>(slot)].buffer == nullptr) return;
+    wl_surface_attach(surface_, buffers_[static_cast<std::size_t>(slot)].buffer, 0, 0);
+    for (int i = 0; i < count; ++i)
+      wl_surface_damage_buffer(surface_, rects[i].x, rects[i].y, rects[i].w, rects[i].h);
+    wl_surface_commit(surface_);
+    wl_display_flush(display_);
+  }
+
+  static bool fits(const Buffer& b, int width, int height) {
+    return b.surface && b.surface->w == width && b.surface->h == height;
+  }
+
+  // The compositor is done reading a buffer.
+  static void on_release(void* data, wl_buffer* buffer) {
+    auto* self = static_cast<WaylandWindowPixels*>(data);
+    for (std::size_t i = 0; i < self->buffers_.size(); ++i) {
+      if (self->buffers_[i].buffer == buffer) self->turns_.given_back(static_cast<int>(i));
     }
-    return nullptr;
   }
 
   bool make(Buffer& b, int width, int height) {
-    if (width <= 0 || height <= 0 || width > 16384 || height > 16384) return false;
+    if (!mode_side_ok(width) || !mode_side_ok(height)) return false;
     const int stride = width * 4;
     b.size = static_cast<std::size_t>(stride) * static_cast<std::size_t>(height);
     const int fd = memfd_create("quorvel-frame", MFD_CLOEXEC);
@@ -140,7 +143,8 @@ class WaylandWindowPixels final : public WindowPixels {
     }
     close(fd);
     if (made) {
-      wl_buffer_add_listener(b.buffer, &kBufferListener, &b);
+      static constexpr wl_buffer_listener kBufferListener{on_release};
+      wl_buffer_add_listener(b.buffer, &kBufferListener, this);
       b.surface.reset(SDL_CreateRGBSurfaceWithFormatFrom(b.memory, width, height, 32, stride,
                                                          SDL_PIXELFORMAT_RGB888));
       made = b.surface != nullptr;
@@ -156,8 +160,7 @@ class WaylandWindowPixels final : public WindowPixels {
   wl_registry* registry_ = nullptr;
   wl_shm* shm_ = nullptr;
   std::array<Buffer, kSlots> buffers_;
-  Buffer* drawn_ = nullptr;
-  Buffer* shown_ = nullptr;
+  BufferTurns turns_;
 };
 
 }  // namespace

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Pixel memory that shows in a window: SDL's own window framebuffer (X11 and
 // the like), or shared-memory buffers handed to a Wayland compositor, where
 // SDL has none without GL. Does not scale or convert: the presenter draws.
@@ -24,11 +25,13 @@ class WindowPixels {
   // The memory to draw the next frame into, the window's size. Each piece
   // keeps what was last drawn into it unless it comes back fresh.
   virtual Memory acquire() = 0;
-  // Shows what was drawn into the last acquired memory: the rectangles
-  // given, or all of it when `count` is 0.
+  // Shows what was drawn into the last acquired memory, telling the screen
+  // that the rectangles given are all that differs from what it showed
+  // before (none when `count` is 0: the frame is shown all the same).
   virtual void show(const SDL_Rect* rects, int count) = 0;
   // Shows the last memory shown again, whole (after the window was covered).
-  virtual void show_again() = 0;
+  // False when there is none, or it no longer fits the window.
+  virtual bool show_again() = 0;
 };
 
 // SDL's window framebuffer; null when the window has none.

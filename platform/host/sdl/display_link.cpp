@@ -1,0 +1,103 @@
+// SPDX-License-Identifier: MIT
+#include "display_link.h"
+
+#include <SDL_syswm.h>
+#include <wayland-client.h>
+
+#include <cstring>
+
+namespace platform::host::sdl {
+namespace {
+
+int ignore_x_error(Display*, XErrorEvent*) { return 0; }
+
+bool window_info(SDL_Window* window, SDL_SysWMinfo& info) {
+  SDL_VERSION(&info.version);
+  return window != nullptr && SDL_GetWindowWMInfo(window, &info) == SDL_TRUE;
+}
+
+// EWMH: a running window manager names a window of its own on the root, and
+// names it again on that window (a stale root property names a dead one).
+bool window_manager_running(Display* display) {
+  const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
+  const auto named_window = [&](Window on, Window& named) {
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long left = 0;
+    unsigned char* data = nullptr;
+    const bool read = XGetWindowProperty(display, on, check, 0, 1, False, XA_WINDOW, &type, &format,
+                                         &count, &left, &data) == Success;
+    const bool found = read && type == XA_WINDOW && format == 32 && count == 1 && data != nullptr;
+    if (found) named = static_cast<Window>(*reinterpret_cast<unsigned long*>(data));
+    if (data != nullptr) XFree(data);
+    return found;
+  };
+  Window named = None;
+  if (!named_window(DefaultRootWindow(display), named)) return false;
+  // Asking a destroyed window is an X error, which SDL's handler would pass
+  // on to Xlib's, which ends the process.
+  XSync(display, False);
+  const auto previous = XSetErrorHandler(ignore_x_error);
+  Window again = None;
+  const bool alive = named_window(named, again) && again == named;
+  XSync(display, False);
+  XSetErrorHandler(previous);
+  return alive;
+}
+
+}  // namespace
+
+std::string display_connection_broken(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  if (!window_info(window, info) || info.subsystem != SDL_SYSWM_WAYLAND) return {};
+  const int error = wl_display_get_error(info.info.wl.display);
+  if (error == 0) return {};
+  return std::string("the Wayland compositor closed the connection (") + std::strerror(error) + ")";
+}
+
+bool focus_left_to_nobody(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  if (!window_info(window, info) || info.subsystem != SDL_SYSWM_X11) return false;
+  Display* display = info.info.x11.display;
+  Window focus = None;
+  int revert = 0;
+  XGetInputFocus(display, &focus, &revert);
+  if (focus != None && focus != PointerRoot) return false;
+  return !window_manager_running(display);
+}
+
+bool x11_ask_fullscreen(SDL_Window* window, bool fullscreen) {
+  SDL_SysWMinfo info;
+  if (!window_info(window, info) || info.subsystem != SDL_SYSWM_X11) return false;
+  Display* display = info.info.x11.display;
+  const Window xwindow = info.info.x11.window;
+  Atom state = XInternAtom(display, "_NET_WM_STATE", False);
+  Atom full = XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", False);
+  XWindowAttributes attributes{};
+  if (XGetWindowAttributes(display, xwindow, &attributes) == 0) return false;
+  if (attributes.map_state == IsUnmapped) {
+    // EWMH: a window not yet mapped says its state itself.
+    if (fullscreen) {
+      XChangeProperty(display, xwindow, state, XA_ATOM, 32, PropModeReplace,
+                      reinterpret_cast<unsigned char*>(&full), 1);
+    } else {
+      XDeleteProperty(display, xwindow, state);
+    }
+  } else {
+    XEvent request{};
+    request.xclient.type = ClientMessage;
+    request.xclient.window = xwindow;
+    request.xclient.message_type = state;
+    request.xclient.format = 32;
+    request.xclient.data.l[0] = fullscreen ? 1 : 0;  // _NET_WM_STATE_ADD or _REMOVE
+    request.xclient.data.l[1] = static_cast<long>(full);
+    request.xclient.data.l[3] = 1;  // asked by an application
+    XSendEvent(display, attributes.root, False, SubstructureNotifyMask | SubstructureRedirectMask,
+               &request);
+  }
+  XFlush(display);
+  return true;
+}
+
+}  // namespace platform::host::sdl

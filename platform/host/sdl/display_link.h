@@ -1,0 +1,29 @@
+// SPDX-License-Identifier: MIT
+// What the host asks of the display connection under SDL: whether it broke,
+// and, on X11, whether the keyboard focus was left to nobody with no window
+// manager to give it out. Answers no for drivers it does not know.
+#pragma once
+
+#include <SDL.h>
+
+#include <string>
+
+namespace platform::host::sdl {
+
+// Empty while the connection that `window` is shown through works; else why
+// it broke. X11 needs no asking: Xlib ends the process itself then.
+std::string display_connection_broken(SDL_Window* window);
+
+// True on X11 when no window manager runs and the focus went to nobody (no
+// window, or whichever is under the pointer), as after the window manager
+// died: then only the program can take the focus back.
+bool focus_left_to_nobody(SDL_Window* window);
+
+// On X11, asks the window manager to show `window` fullscreen, or no longer,
+// the way SDL would; false (nothing done) on other drivers. SDL's own
+// fullscreen state is not used there: at every minimise and every restore it
+// asks the window manager again and waits for it inside the event pump, so a
+// burst of them stalls the program for minutes.
+bool x11_ask_fullscreen(SDL_Window* window, bool fullscreen);
+
+}  // namespace platform::host::sdl
