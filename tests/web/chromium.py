@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Headless Chromium driven over its DevTools protocol.
 
 A fresh profile per run, a page target reached through the DevTools
@@ -114,29 +115,36 @@ class Page:
         self.next_id = 0
         self.events = []
 
-    def call(self, method, **params):
+    def call(self, method, timeout=30, **params):
+        """The result of one protocol call; TimeoutError when the page takes
+        longer than timeout seconds to answer (a frozen tab never does)."""
         self.next_id += 1
         wanted = self.next_id
         self.ws.send(json.dumps({"id": wanted, "method": method, "params": params}))
-        while True:
-            message = json.loads(self.ws.receive())
-            if message.get("id") == wanted:
-                if "error" in message:
-                    raise ProtocolError(f"{method}: {message['error']}")
-                return message.get("result", {})
-            if "method" in message:
-                self.events.append(message)
+        self.ws.sock.settimeout(timeout)
+        try:
+            while True:
+                message = json.loads(self.ws.receive())
+                if message.get("id") == wanted:
+                    if "error" in message:
+                        raise ProtocolError(f"{method}: {message['error']}")
+                    return message.get("result", {})
+                if "method" in message:
+                    self.events.append(message)
+        except socket.timeout:
+            raise TimeoutError(f"{method}: no answer within {timeout} s") from None
 
-    def evaluate(self, expression):
-        result = self.call("Runtime.evaluate", expression=expression, returnByValue=True)
+    def evaluate(self, expression, timeout=30):
+        result = self.call("Runtime.evaluate", timeout=timeout, expression=expression, returnByValue=True)
         if "exceptionDetails" in result:
             raise ProtocolError(f"{expression}: {result['exceptionDetails'].get('text')}")
         return result["result"].get("value")
 
-    def wait_for(self, what, expression, timeout=20, interval=0.05):
+    def wait_for(self, what, expression, timeout=20, interval=0.05, answer=30):
+        """Polls expression until it is true; each poll may take answer seconds."""
         deadline = time.monotonic() + timeout
         while True:
-            value = self.evaluate(expression)
+            value = self.evaluate(expression, timeout=answer)
             if value:
                 return value
             if time.monotonic() > deadline:
@@ -168,6 +176,7 @@ class Browser:
         self.width, self.height = width, height
         self.profile = None
         self.process = None
+        self.page = None
 
     def __enter__(self):
         chromium = find_chromium()
@@ -200,18 +209,37 @@ class Browser:
                     return int(match.group(1))
         raise RuntimeError(f"chromium did not start: {seen[-400:].decode(errors='replace')}")
 
-    def open(self, url):
-        """A page at url with the browser window's size, its console watched."""
+    def open(self, url, focused=True, minimized=False, before_load=None, scripts=True):
+        """A page at url with the browser window's size, its console watched.
+
+        focused: the page has the focus, as after a visitor's click (a
+        headless window has none of its own). minimized: loaded into a
+        minimised window, hidden from its first moment. before_load: a script
+        run in the page before any of its own. scripts: False loads it as a
+        browser with JavaScript turned off would.
+        """
+        if self.page:
+            self.page.ws.close()  # what the last page's session set up goes with it
         with urllib.request.urlopen(f"http://127.0.0.1:{self.port}/json/list", timeout=10) as reply:
             targets = json.load(reply)
         target = next(t for t in targets if t["type"] == "page")
-        page = Page(target["webSocketDebuggerUrl"])
+        page = self.page = Page(target["webSocketDebuggerUrl"])
         page.call("Runtime.enable")
         page.call("Log.enable")
         page.call("Page.enable")
         page.call("Emulation.setDeviceMetricsOverride", width=self.width, height=self.height,
                   deviceScaleFactor=1, mobile=False)
         # No focus emulation: it would keep the page visible when minimised.
+        if focused:
+            page.call("Page.bringToFront")
+        if minimized:
+            self.set_minimized(page, True)
+        if before_load:
+            page.call("Page.addScriptToEvaluateOnNewDocument", source=before_load)
+        page.call("Emulation.setScriptExecutionDisabled", value=not scripts)
+        # What a page loaded before in this tab logged came back on enabling.
+        page.call("Log.clear")
+        page.events.clear()
         page.call("Page.navigate", url=url)
         return page
 

@@ -1,30 +1,37 @@
+# SPDX-License-Identifier: MIT
 """The scene in headless Chromium, looked at as a visitor would see it.
 
 Serves the web build's folder, loads the page, and checks on screenshots that
 the scene stands where the desktop test finds it and moves; that the scene
-pauses while the page is hidden or has lost the focus and comes back after;
-that without a usable background the page says why and the program ends with
-exit code 1; and that the console stays free of errors.
+pauses while the page is hidden or has lost the focus (no flip while hidden)
+and comes back after; that a page loaded hidden or unfocused keeps answering
+and starts the scene only once shown and focused; that full screen comes and
+goes; that the mode keeps its 60 frames a second on faster displays; that
+every way the scene cannot start gets its own plain words; and that the
+console stays free of errors.
 
 Usage: web_e2e_test.py BUILD_BIN_FOLDER
+Set QV_WEB_SHOTS to a folder to keep a screenshot of each page looked at.
 """
 
 import os
-import shutil
+import struct
 import sys
-import tempfile
 import time
+import urllib.request
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 
 import chromium  # noqa: E402
+import page_failures  # noqa: E402
 import page_run  # noqa: E402
+import refresh_pacing  # noqa: E402
 from scene_view import PLANE_X, PLANE_Y, SPRITE_Y, SceneView, default_markers  # noqa: E402
 from served import Served  # noqa: E402
 
 START = time.monotonic()
-PAGE_FILES = ("index.html", "page.js", "Quorvel.js", "Quorvel.wasm")
-PICTURES = ("background.bmp", "sprite.bmp", "plane1.bmp")
+# How long a page may take to answer before it counts as frozen.
+ANSWER_S = 2
 
 
 def log(text):
@@ -35,6 +42,15 @@ def check(condition, what):
     if not condition:
         raise AssertionError(what)
     log(f"ok: {what}")
+
+
+def save_shot(page, name):
+    folder = os.environ.get("QV_WEB_SHOTS")
+    if folder:
+        os.makedirs(folder, exist_ok=True)
+        path = os.path.join(folder, "".join(c if c.isalnum() else "-" for c in name) + ".png")
+        with open(path, "wb") as f:
+            f.write(page.screenshot_png())
 
 
 def view_of(page, markers):
@@ -69,10 +85,14 @@ def check_scene_moves(page, markers):
           "the background's marker stays")
 
 
-def hide_by_minimising(browser, page, hidden):
-    browser.set_minimized(page, hidden)
+def wait_visibility(page, hidden):
     page.wait_for("the page's visibility", "document.visibilityState === "
                   + ("'hidden'" if hidden else "'visible'"), timeout=10)
+
+
+def hide_by_minimising(browser, page, hidden):
+    browser.set_minimized(page, hidden)
+    wait_visibility(page, hidden)
 
 
 def hide_by_blur(browser, page, hidden):
@@ -95,11 +115,56 @@ def check_pause(browser, page, markers, how, hide):
     check(view.scene_complete(), f"{how}: the whole scene is back ({view.describe()})")
 
 
+def click(page, x, y, count=1):
+    for kind in ("mousePressed", "mouseReleased"):
+        page.call("Input.dispatchMouseEvent", type=kind, x=x, y=y, button="left", clickCount=count)
+
+
+def press_escape(page):
+    for kind in ("rawKeyDown", "keyUp"):
+        page.call("Input.dispatchKeyEvent", type=kind, key="Escape", code="Escape", windowsVirtualKeyCode=27)
+
+
+def wait_fullscreen(page, how, on):
+    page.wait_for(f"{how}: full screen {'on' if on else 'off'}",
+                  "document.fullscreenElement " + ("=== document.getElementById('screen')" if on else "=== null"),
+                  timeout=5)
+    log(f"ok: {how}: the canvas {'fills the screen' if on else 'is back in the page'}")
+
+
+def check_fullscreen(browser, page, markers):
+    box = page.evaluate("(function (b) { return [b.left, b.top, b.width, b.height]; })"
+                        "(document.getElementById('fullscreen').getBoundingClientRect())")
+    check(box[2] > 0 and box[3] > 0, f"a full-screen button is shown ({box})")
+    click(page, box[0] + box[2] / 2, box[1] + box[3] / 2)
+    wait_fullscreen(page, "the button", True)
+    view = view_of(page, markers)
+    save_shot(page, "full screen")
+    check(view.scene_complete(), f"full screen: the whole scene, aspect kept ({view.describe()})")
+    press_escape(page)
+    wait_fullscreen(page, "Escape", False)
+    for count in (1, 2):
+        click(page, browser.width // 2, browser.height // 2, count)
+    wait_fullscreen(page, "a double-click", True)
+    press_escape(page)
+    wait_fullscreen(page, "Escape", False)
+
+
+def check_icon(page, url):
+    href = page.evaluate("document.querySelector('link[rel=icon]').href")
+    check(href == url + "icon.png", f"the page's icon is icon.png beside it ({href})")
+    with urllib.request.urlopen(href, timeout=10) as reply:
+        png = reply.read()
+    size = struct.unpack(">II", png[16:24]) if png[12:16] == b"IHDR" else None
+    check(png[:8] == b"\x89PNG\r\n\x1a\n" and size == (32, 32), f"icon.png is a 32 x 32 PNG ({size})")
+
+
 def check_normal_run(browser, folder, markers):
     with Served(folder) as url:
         page = browser.open(url + "index.html")
         page_run.wait_running(page)
         check(page_run.status_text(page) == "", "the page shows no words over the scene")
+        save_shot(page, "scene")
         page.call("Input.dispatchMouseEvent", type="mouseMoved", x=browser.width // 2, y=browser.height // 2)
         page.wait_for("the pointer to go", "document.getElementById('screen').style.cursor === 'none'",
                       timeout=5)
@@ -110,33 +175,56 @@ def check_normal_run(browser, folder, markers):
         frames, busy = page_run.frames(page), page_run.busy_ms(page)
         time.sleep(2)
         frames, busy = page_run.frames(page) - frames, page_run.busy_ms(page) - busy
-        log(f"main thread: {busy / max(frames, 1):.2f} ms per frame over {frames} frames")
+        log(f"main thread: {busy / max(frames, 1):.2f} ms per frame over {frames} frames; the display's "
+            f"refresh measured as {page.evaluate('Module.qvStats().refreshMs'):.3f} ms")
         check_pause(browser, page, markers, "minimised (page hidden)", hide_by_minimising)
+        flips = page.evaluate("Module.qvStats().hiddenFlips")
+        check(flips == 0, f"minimised: the program's flips waited while the page was hidden ({flips} made)")
         check_pause(browser, page, markers, "page lost the focus", hide_by_blur)
+        check_fullscreen(browser, page, markers)
+        check_icon(page, url)
         check(page_run.exit_code(page) is None, "the program is still running")
         errors = page.console_errors()
         check(not errors, f"no errors in the console ({errors})")
 
 
-def check_without_background(browser, folder, case, background):
-    with tempfile.TemporaryDirectory(prefix="qv-web-") as scratch:
-        for name in PAGE_FILES + PICTURES[1:]:
-            shutil.copy(os.path.join(folder, name), scratch)
-        if background is not None:
-            with open(os.path.join(scratch, "background.bmp"), "wb") as f:
-                f.write(background)
-        with Served(scratch) as url:
-            page = browser.open(url + "index.html")
-            page.wait_for(f"{case}: the program's end",
-                          "typeof qvPage !== 'undefined' && qvPage.exitCode !== null", timeout=30)
-            check(page_run.exit_code(page) == 1, f"{case}: exit code 1 ({page_run.exit_code(page)})")
-            words = page_run.status_text(page)
-            check("background.bmp" in words and "exit code 1" in words,
-                  f"{case}: the page says so: {words!r}")
-            check(page_run.frames(page) == 0, f"{case}: no frame was drawn")
-            # Only the missing file's own 404 may be in the console.
-            errors = [e for e in page.console_errors() if "404" not in e or background is not None]
-            check(not errors, f"{case}: no other errors in the console ({errors})")
+def check_answers(page, how, seconds=1.0):
+    """The tab answers within ANSWER_S every time it is asked, for a while."""
+    deadline, slowest = time.monotonic() + seconds, 0.0
+    while time.monotonic() < deadline:
+        asked = time.monotonic()
+        try:
+            page.evaluate("1", timeout=ANSWER_S)
+        except TimeoutError:
+            raise AssertionError(f"{how}: the tab stopped answering (none within {ANSWER_S} s)") from None
+        slowest = max(slowest, time.monotonic() - asked)
+        time.sleep(0.1)
+    log(f"ok: {how}: the tab answers (slowest {slowest * 1000:.0f} ms)")
+
+
+def check_background_start(folder, markers, minimized):
+    how = "loaded hidden and unfocused" if minimized else "loaded unfocused"
+    with Served(folder) as url, chromium.Browser() as browser:
+        page = browser.open(url + "index.html", focused=False, minimized=minimized)
+        try:
+            page.wait_for(f"{how}: the program to start", "typeof qvPage !== 'undefined' && "
+                          "(qvPage.started || qvPage.exitCode !== null)", timeout=30, answer=ANSWER_S)
+        except TimeoutError as e:
+            raise AssertionError(f"{how}: the tab stopped answering while the program started ({e})") from None
+        check_answers(page, how)
+        check(page_run.exit_code(page) is None and page_run.frames(page) == 0,
+              f"{how}: the scene waits ({page_run.frames(page)} frames)")
+        if minimized:
+            browser.set_minimized(page, False)
+            wait_visibility(page, False)
+            check_answers(page, "shown, still unfocused", seconds=0.5)
+            check(page_run.frames(page) == 0, f"shown, still unfocused: the scene waits "
+                                              f"({page_run.frames(page)} frames)")
+        page.call("Page.bringToFront")
+        page_run.wait_running(page, timeout=10)
+        check_answers(page, f"{how}, then focused", seconds=0.3)
+        view = view_of(page, markers)
+        check(view.scene_complete(), f"{how}, then focused: the scene plays ({view.describe()})")
 
 
 def main():
@@ -146,10 +234,12 @@ def main():
     markers = default_markers()
     with chromium.Browser() as browser:
         check_normal_run(browser, folder, markers)
-    for case, background in (("no background.bmp", None),
-                             ("background.bmp not a picture", b"BM" + b"\x00" * 60)):
-        with chromium.Browser() as browser:
-            check_without_background(browser, folder, case, background)
+    for minimized in (True, False):
+        check_background_start(folder, markers, minimized)
+    with Served(folder) as url, chromium.Browser() as browser:
+        refresh_pacing.check_pacing(browser, url + "index.html", lambda page: view_of(page, markers), check, log)
+    with chromium.Browser() as browser:
+        page_failures.check_failures(browser, folder, check, save_shot)
     log("browser end-to-end test passed")
 
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The functions web_host.js gives the host. The waits sleep: the program's
 // stack is put away while the browser runs, and comes back when they end.
 #pragma once
@@ -10,16 +11,21 @@ extern "C" {
 // (shown and focused); 2, it went to the background (hidden, or lost the
 // focus); 3, the mouse moved over the canvas to mode pixel (xy[0], xy[1]).
 int qv_web_next_event(int* xy);
-// Whether the page is shown and has not lost the focus.
+// Whether the page is shown and has the focus (a page opened in the
+// background or behind another window starts without).
 int qv_web_page_active();
 // A canvas of width x height, black.
 void qv_web_set_mode(int width, int height);
 // Shows or hides the mouse pointer over the canvas.
 void qv_web_set_cursor_visible(int visible);
-// Draws width x height RGBA pixels on the canvas.
+// Hands width x height RGBA pixels to the canvas. They are read, and shown,
+// on the animation frame the mode's 60 Hz makes them due in, so the memory
+// must live until the next present or set_mode; a newer present's pixels
+// take the place of any not yet shown.
 void qv_web_present(const std::uint32_t* rgba, int width, int height);
-// Yields to the browser until the next animation frame or until timeout_ms
-// has passed; 1 when the last presented frame has been shown.
+// Yields to the browser until the last presented frame is shown, an event
+// comes, or timeout_ms has passed; 1 when it has been shown. A hidden page
+// shows nothing: its frame waits until the page is shown again.
 int qv_web_wait_frame(int timeout_ms);
 // Yields to the browser until the page has an event or timeout_ms passed.
 void qv_web_wait_event(int timeout_ms);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The web host's windows, clock and events. Windows exist only as records:
 // the page is the one screen, and it shows whichever window is fullscreen.
 #include "web_host.h"
@@ -29,27 +30,19 @@ std::uint32_t WebHost::now_ms() {
   return static_cast<std::uint32_t>(static_cast<std::uint64_t>(emscripten_get_now()));
 }
 
-bool WebHost::is_window(WindowId window) const {
-  return std::find(windows_.begin(), windows_.end(), window) != windows_.end();
-}
-
-WindowId WebHost::create_window(const WindowSpec& /*request*/) {
-  const WindowId id = next_id_++;
-  if (next_id_ == 0) next_id_ = 1;
-  windows_.push_back(id);
-  return id;
-}
+WindowId WebHost::create_window(const WindowSpec& /*request*/) { return windows_.add(Window{}); }
 
 void WebHost::destroy_window(WindowId window) {
   if (window == fullscreen_window_) leave_fullscreen();
-  std::erase(windows_, window);
+  windows_.remove(window);
 }
 
 void WebHost::show_window(WindowId window, bool visible) {
   // Shown in a page that is in the background: it starts inactive, as a
-  // window shown behind another program's would.
-  if (visible && is_window(window) && !qv_web_page_active())
-    deliver(Event{.kind = Event::Kind::FocusLost, .window = window});
+  // window shown behind another program's would. Told by the next pump, so
+  // that it comes after the activation that showing a window makes and
+  // after whatever the program does before its loop starts.
+  if (visible && windows_.contains(window) && !qv_web_page_active()) shown_inactive_ = window;
 }
 
 void WebHost::minimize_window(WindowId /*window*/) {}
@@ -60,6 +53,11 @@ void WebHost::set_cursor_visible(bool visible) { qv_web_set_cursor_visible(visib
 
 void WebHost::pump_events() {
   yield_if_idle();
+  if (shown_inactive_ != 0) {
+    const WindowId window = shown_inactive_;
+    shown_inactive_ = 0;
+    if (windows_.contains(window)) deliver(Event{.kind = Event::Kind::FocusLost, .window = window});
+  }
   for (int n = 0; n < kEventsPerPump; ++n) {
     int xy[2] = {0, 0};
     const int code = qv_web_next_event(xy);
@@ -67,7 +65,7 @@ void WebHost::pump_events() {
     // A paused scene stays paused however the mouse moves.
     if (code != kMouseMoved) last_activity_ms_ = emscripten_get_now();
     // The canvas shows the fullscreen window, or the program's before that.
-    const WindowId window = fullscreen_window_ != 0 ? fullscreen_window_ : main_window();
+    const WindowId window = fullscreen_window_ != 0 ? fullscreen_window_ : windows_.main();
     if (window == 0) continue;
     Event event{.kind = Event::Kind::MouseMove, .window = window, .x = xy[0], .y = xy[1]};
     if (code == kPageActive) event.kind = Event::Kind::FocusGained;

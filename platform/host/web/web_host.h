@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The web host: the program in a browser page. Internal to the host library;
 // everything else sees only platform::host::Host. The page side (canvas,
 // animation frames, focus, the waits that give the browser its turn) is in
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "platform/host/host.h"
+#include "window_table.h"
 
 namespace platform::host::web {
 
@@ -30,13 +32,15 @@ class WebHost final : public Host {
   bool wait_for_refresh(std::chrono::microseconds max_wait) override;
 
  private:
-  WindowId main_window() const { return windows_.empty() ? 0 : windows_.front(); }
-  bool is_window(WindowId window) const;
+  struct Window {
+    WindowId id = 0;
+  };
   void yield_if_idle();
 
-  std::vector<WindowId> windows_;
-  WindowId next_id_ = 1;
+  WindowTable<Window> windows_;
   WindowId fullscreen_window_ = 0;
+  // Shown while the page was in the background; see show_window.
+  WindowId shown_inactive_ = 0;
   int mode_width_ = 0;
   int mode_height_ = 0;
   // The mode's pixels as the canvas takes them: R, G, B, A bytes.

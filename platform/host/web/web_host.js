@@ -1,26 +1,46 @@
-// The web host's side in the page: the canvas, a count of animation frames,
-// the page's focus and visibility, and the waits that give the browser its
-// turn. A wait is an Asyncify sleep, so the program's own loop, which never
-// returns to the browser, stays as it is.
+// SPDX-License-Identifier: MIT
+// The web host's side in the page: the canvas, the animation frames that pace
+// the flips, the page's focus and visibility, and the waits that give the
+// browser its turn. A wait is an Asyncify sleep, so the program's own loop,
+// which never returns to the browser, stays as it is.
 mergeInto(LibraryManager.library, {
   $QV__deps: ['$Asyncify'],
   $QV__postset: 'QV.start();',
   $QV: {
-    frameSeq: 0,        // animation frames seen
-    presentSeq: -1,     // frameSeq when the last frame was drawn
-    framePending: false,
+    // The emulated 640 x 480 mode refreshes at 60 Hz whatever the display
+    // does: the scene moves per frame, so a faster display must not make it
+    // faster. On such a display some animation frames show nothing new.
+    modeFrameMs: 1000 / 60,
+    // A display whose refresh is within this share of a whole number of the
+    // mode's frames keeps its own beat (59.94 Hz, 120 Hz, 240 Hz).
+    beatTolerance: 0.008,
+
+    framePending: false,  // presented, not yet put on the canvas
+    pendingRgba: 0,
+    pendingWidth: 0,
+    pendingHeight: 0,
+    dueAt: -Infinity,     // when the next frame should reach the screen
+    refreshMs: 0,         // the display's refresh period, as measured
+    deltas: [0, 0, 0, 0, 0, 0, 0, 0],  // between back-to-back animation frames
+    deltaAt: 0,
+    lastFrameAt: 0,
     rafRequested: false,
-    events: [],         // {kind: 1 active, 2 inactive, 3 mouse moved; x, y}
+    rafChained: false,    // asked for from inside an animation frame
+    inFrame: false,
+    events: [],           // {kind: 1 active, 2 inactive, 3 mouse moved; x, y}
     active: true,
     blurred: false,
-    onEvent: null,      // wakes a wait that ends on a page event
-    onFrame: [],        // waits that end on the next animation frame
+    onEvent: null,        // wakes a wait that ends on a page event
+    onFrame: [],          // waits that end once the pending frame is shown
     context: null,
     image: null,
-    // The page's own counters: frames drawn, and the time the program held
-    // the main thread between its waits.
+    // The page's own counters: frames put on the screen; the main thread's
+    // time spent on them (the program's between its waits, and putting its
+    // frames on the canvas); and flips the program made while the page was
+    // hidden (a hidden page's flip waits: none).
     frames: 0,
     busyMs: 0,
+    hiddenFlips: 0,
     resumedAt: 0,
 
     start: function() {
@@ -31,7 +51,10 @@ mergeInto(LibraryManager.library, {
         QV.active = active;
         QV.push({ kind: active ? 1 : 2 });
       };
-      QV.active = !document.hidden;
+      // A page opened in the background or behind another window starts
+      // inactive, as a window shown behind another program's would.
+      QV.blurred = !document.hasFocus();
+      QV.active = !document.hidden && !QV.blurred;
       document.addEventListener('visibilitychange', changed);
       window.addEventListener('blur', function() { QV.blurred = true; changed(); });
       window.addEventListener('focus', function() { QV.blurred = false; changed(); });
@@ -43,7 +66,8 @@ mergeInto(LibraryManager.library, {
         QV.push({ kind: 3, x: p[0], y: p[1] });
       });
       Module['qvStats'] = function() {
-        return { frames: QV.frames, busyMs: QV.busyMs };
+        return { frames: QV.frames, busyMs: QV.busyMs, hiddenFlips: QV.hiddenFlips,
+                 refreshMs: QV.refreshMs };
       };
       // main sleeps, so its result comes when the last sleep is over: end
       // the program with it then, as a return from main does.
@@ -78,18 +102,82 @@ mergeInto(LibraryManager.library, {
     requestFrame: function() {
       if (QV.rafRequested) return;
       QV.rafRequested = true;
-      requestAnimationFrame(function() {
-        QV.rafRequested = false;
-        QV.frameSeq++;
+      QV.rafChained = QV.inFrame;
+      requestAnimationFrame(QV.animationFrame);
+    },
+
+    animationFrame: function(now) {
+      QV.rafRequested = false;
+      if (QV.rafChained) QV.measureRefresh(now - QV.lastFrameAt);
+      QV.lastFrameAt = now;
+      QV.inFrame = true;
+      if (QV.framePending && now >= QV.dueAt - QV.refreshOr() / 2) {
+        QV.putPending();
+        QV.scheduleNext(now);
+      }
+      if (QV.framePending) {
+        QV.requestFrame();
+      } else {
         var waiting = QV.onFrame;
         QV.onFrame = [];
         waiting.forEach(function(f) { f(); });
-      });
+      }
+      QV.inFrame = false;
     },
 
+    refreshOr: function() {
+      return QV.refreshMs || QV.modeFrameMs;
+    },
+
+    // The refresh period: the mean of the recent gaps between back-to-back
+    // animation frames, leaving out those where the browser missed one.
+    measureRefresh: function(gap) {
+      if (!(gap > 0)) return;
+      var d = QV.deltas;
+      d[QV.deltaAt] = gap;
+      QV.deltaAt = (QV.deltaAt + 1) % d.length;
+      var least = Infinity, sum = 0, n = 0, i;
+      for (i = 0; i < d.length; i++) if (d[i] > 0 && d[i] < least) least = d[i];
+      for (i = 0; i < d.length; i++) if (d[i] > 0 && d[i] < least * 1.5) { sum += d[i]; n++; }
+      QV.refreshMs = sum / n;
+    },
+
+    // Each frame goes out on the refresh nearest its due time, one mode frame
+    // after the last one's. Where the display's refresh divides the mode's
+    // frame, the frames keep the display's beat instead, so its small drift
+    // never drops one. A frame that missed its refresh moves the times on
+    // rather than hurrying the next ones.
+    scheduleNext: function(shownAt) {
+      var frame = QV.modeFrameMs, refresh = QV.refreshOr();
+      var each = Math.max(1, Math.round(frame / refresh));
+      if (Math.abs(each * refresh - frame) <= frame * QV.beatTolerance) {
+        QV.dueAt = shownAt + each * refresh;
+      } else if (shownAt - QV.dueAt >= refresh / 2) {
+        QV.dueAt = shownAt + frame;
+      } else {
+        QV.dueAt += frame;
+      }
+    },
+
+    putPending: function() {
+      var began = performance.now();
+      var rgba = QV.pendingRgba, width = QV.pendingWidth, height = QV.pendingHeight;
+      // One view of the program's memory, made again only when the memory
+      // has grown (the old one is then detached) or the pixels moved.
+      if (!QV.image || QV.image.data.buffer !== HEAPU8.buffer || QV.image.data.byteOffset !== rgba ||
+          QV.image.width !== width || QV.image.height !== height) {
+        QV.image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4), width, height);
+      }
+      QV.context.putImageData(QV.image, 0, 0);
+      QV.framePending = false;
+      QV.frames++;
+      QV.busyMs += performance.now() - began;
+    },
+
+    // A hidden page has no animation frames, so its frame stays pending: a
+    // flip there waits, and the browser keeps its turn.
     frameShown: function() {
-      // A hidden page has no animation frames: what was drawn counts as shown.
-      return !QV.framePending || QV.frameSeq !== QV.presentSeq || document.hidden;
+      return !QV.framePending;
     },
 
     // Whether a wait may answer at once. When the program's stack comes
@@ -146,17 +234,13 @@ mergeInto(LibraryManager.library, {
   qv_web_present__deps: ['$QV'],
   qv_web_present: function(rgba, width, height) {
     if (!QV.context) return;
-    var bytes = width * height * 4;
-    // One view of the program's memory, made again only when the memory
-    // has grown (the old one is then detached) or the pixels moved.
-    if (!QV.image || QV.image.data.buffer !== HEAPU8.buffer || QV.image.data.byteOffset !== rgba ||
-        QV.image.width !== width || QV.image.height !== height) {
-      QV.image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, bytes), width, height);
-    }
-    QV.context.putImageData(QV.image, 0, 0);
-    QV.frames++;
+    if (document.hidden) QV.hiddenFlips++;
+    // Put on the canvas by the animation frame it is due in; a newer frame
+    // presented before then takes its place.
+    QV.pendingRgba = rgba;
+    QV.pendingWidth = width;
+    QV.pendingHeight = height;
     QV.framePending = true;
-    QV.presentSeq = QV.frameSeq;
     QV.requestFrame();
   },
 

@@ -1,38 +1,29 @@
+// SPDX-License-Identifier: MIT
 // The web host's screen: the fullscreen mode is the page's canvas, and each
-// presented frame goes onto it as RGBA. The pixel memory is sized once per
-// mode, so presenting allocates nothing.
+// presented frame goes onto it as RGBA, on its own animation frame. The pixel
+// memory is sized once per mode, so presenting allocates nothing.
 #include <cstddef>
 #include <cstdint>
 
+#include "mode_limits.h"
 #include "page_bridge.h"
+#include "rgb565.h"
 #include "web_host.h"
 
 namespace platform::host::web {
 namespace {
 
-constexpr int kLargestMode = 16384;
-
-// One RGB565 row as the canvas's R, G, B, 255 bytes (little-endian words),
-// each channel widened by repeating its top bits.
+// One RGB565 row as the canvas's R, G, B, 255 bytes (little-endian words).
 void row_to_rgba(const std::uint16_t* in, std::uint32_t* out, int width) {
-  for (int x = 0; x < width; ++x) {
-    const std::uint32_t p = in[x];
-    const std::uint32_t r = (p >> 11) & 0x1Fu;
-    const std::uint32_t g = (p >> 5) & 0x3Fu;
-    const std::uint32_t b = p & 0x1Fu;
-    out[x] = ((r << 3) | (r >> 2)) | (((g << 2) | (g >> 4)) << 8) | (((b << 3) | (b >> 2)) << 16) |
-             0xFF000000u;
-  }
+  for (int x = 0; x < width; ++x) out[x] = rgba_bytes_from_rgb565(in[x]);
 }
 
 }  // namespace
 
 bool WebHost::enter_fullscreen(WindowId window, int width, int height) {
-  if (width <= 0 || height <= 0 || width > kLargestMode || height > kLargestMode) return false;
-  // Window 0 is what a device names before USER maps its windows to ours:
-  // the program's window, the first one made.
-  if (window == 0) window = main_window();
-  if (!is_window(window)) return false;
+  if (!mode_side_ok(width) || !mode_side_ok(height)) return false;
+  window = windows_.resolve(window);
+  if (window == 0) return false;
   fullscreen_window_ = window;
   mode_width_ = width;
   mode_height_ = height;

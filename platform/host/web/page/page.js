@@ -1,5 +1,8 @@
-// The page around the program: puts the pictures beside the program's path
-// in its file system before it starts, and says in words why it ended.
+// SPDX-License-Identifier: MIT
+// The page around the program: checks that this browser and this address can
+// run it, loads it, puts the pictures beside the program's path in its file
+// system before it starts, offers full screen, and says in plain words why
+// it could not start or why it ended.
 'use strict';
 
 (function () {
@@ -7,14 +10,22 @@
   var program = folder + '/Quorvel';
   var pictures = ['background.bmp', 'sprite.bmp', 'plane1.bmp'];
   var status = document.getElementById('status');
+  var canvas = document.getElementById('screen');
+  var fullscreenButton = document.getElementById('fullscreen');
 
   function say(text) {
     status.textContent = text;
     status.hidden = !text;
+    if (text) fullscreenButton.hidden = true;
   }
 
   // What a test or a curious reader can see of the run.
-  var page = window.qvPage = { exitCode: null, missing: [], started: false };
+  var page = window.qvPage = { exitCode: null, missing: [], started: false, failed: null, said: [] };
+
+  function fail(why, text) {
+    page.failed = why;
+    say(text);
+  }
 
   function loadPictures() {
     var fs = Module['FS'];
@@ -34,31 +45,118 @@
     })).then(function () { Module['removeRunDependency']('pictures'); });
   }
 
+  // The program's module, fetched here rather than by the loader, so that a
+  // missing or damaged file is told apart and said in words.
+  function instantiate(imports, receive) {
+    fetch('Quorvel.wasm', { credentials: 'same-origin' })
+      .then(function (reply) {
+        if (!reply.ok) {
+          throw { said: 'The scene cannot start: its program file, Quorvel.wasm, was not found ' +
+                        'beside this page (the server answered ' + reply.status + ').' };
+        }
+        return reply.arrayBuffer();
+      }, function () {
+        throw { said: 'The scene cannot start: its program file, Quorvel.wasm, could not be ' +
+                      'downloaded from beside this page.' };
+      })
+      .then(function (bytes) {
+        return WebAssembly.instantiate(bytes, imports).catch(function () {
+          throw { said: 'The scene cannot start: its program file, Quorvel.wasm, is damaged or ' +
+                        'does not belong to this page.' };
+        });
+      })
+      .then(function (result) { receive(result.instance, result.module); },
+            function (problem) { fail('program', problem.said); });
+    return {};
+  }
+
+  // The reason in the program's own last line on stderr, if it wrote one.
+  function programReason() {
+    var line = page.said.length ? page.said[page.said.length - 1] : '';
+    var lead = 'cannot start: ', at = line.indexOf(lead);
+    return at >= 0 ? line.slice(at + lead.length) : line;
+  }
+
   function ended(code) {
     page.exitCode = code;
+    var reason = programReason();
     if (code === 0) {
       say('The scene has ended.');
     } else if (page.missing.indexOf('background.bmp') >= 0) {
       say('The scene cannot start: its background picture, background.bmp, was not found ' +
           'beside this page. (The program ended with exit code ' + code + '.)');
     } else {
-      say('The scene cannot start: its background picture, background.bmp, could not be ' +
-          'read, or the screen could not be set up. (The program ended with exit code ' +
-          code + '.)');
+      // In a page the screen is a canvas, which is always there: what is
+      // left to refuse is the picture.
+      say('The scene cannot start: its background picture, background.bmp, could not be read: ' +
+          (reason ? 'the program says "' + reason + '"' : 'it is damaged or not a picture this ' +
+          'program reads') + '. (The program ended with exit code ' + code + '.)');
     }
   }
 
+  // A browser may refuse either way (a page without the user's gesture);
+  // the page then simply stays as it is.
+  function leaveFullscreen() {
+    if (document.fullscreenElement) document.exitFullscreen().catch(function () {});
+  }
+
+  function toggleFullscreen() {
+    if (document.fullscreenElement) leaveFullscreen();
+    else canvas.requestFullscreen().catch(function () {});
+  }
+
+  function offerFullscreen() {
+    if (!document.fullscreenEnabled) return;
+    fullscreenButton.hidden = false;
+    fullscreenButton.addEventListener('click', toggleFullscreen);
+    canvas.addEventListener('dblclick', toggleFullscreen);
+    // Browsers leave full screen on Escape themselves; this is for those
+    // whose window has no such key of its own.
+    document.addEventListener('keydown', function (e) {
+      if (e.key === 'Escape') leaveFullscreen();
+    });
+  }
+
+  if (location.protocol === 'file:') {
+    // The browser will not let a page from the disk fetch its program.
+    fail('file', 'This page cannot run the scene when opened as a file: serve its folder over ' +
+         'HTTP (scripts/web does it in the project, "python3 -m http.server" in the folder) ' +
+         'and open the address the server prints.');
+    return;
+  }
+  if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') {
+    fail('browser', 'This browser cannot run the scene: it does not support WebAssembly. A ' +
+         'current Firefox, Chrome, Edge or Safari does.');
+    return;
+  }
+
+  say('Loading the scene…');
   window.Module = {
-    canvas: document.getElementById('screen'),
+    canvas: canvas,
     preRun: [loadPictures],
+    instantiateWasm: instantiate,
+    printErr: function (line) {
+      page.said.push(String(line));
+      console.warn(line);
+    },
     onRuntimeInitialized: function () {
       page.started = true;
       say('');
+      offerFullscreen();
     },
     onExit: ended,
-    onAbort: function (what) {
+    onAbort: function () {
       page.exitCode = page.exitCode === null ? -1 : page.exitCode;
-      say('The scene stopped after an internal error: ' + what);
+      say('The scene stopped because of an error inside the program. Reloading the page ' +
+          'starts it again.');
     },
   };
+
+  var script = document.createElement('script');
+  script.src = 'Quorvel.js';
+  script.onerror = function () {
+    fail('program', 'The scene cannot start: its program file, Quorvel.js, could not be loaded ' +
+         'from beside this page.');
+  };
+  document.body.appendChild(script);
 })();
