@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Where an installed copy goes, and the program's name and version as the
 # desktop, the icon theme and the package know them. Included before the
 # folders whose install rules use these.
@@ -8,9 +9,13 @@ set(QV_APP_ID org.quorvel.Quorvel)
 # The executable and its pictures share one folder: the program reads its
 # pictures beside its real path. A link on PATH points there.
 set(QV_INSTALL_PROGRAM_DIR lib/quorvel)
-# The project's web address for the metadata (its screenshot lives there). A
-# placeholder under a reserved domain until the project has a home.
-set(QV_PROJECT_URL "https://quorvel.example" CACHE STRING "The project's home page")
+# The project's web address for the metadata and the package (its screenshot
+# lives there): left out of both while none is given.
+set(QV_PROJECT_URL "" CACHE STRING "The project's home page (https://...), if it has one")
+# Who signs the changelog and the package: "Name <address>", which a package
+# needs (scripts/package asks for it).
+set(QV_MAINTAINER "The Quorvel authors" CACHE STRING "The package's maintainer, \"Name <address>\"")
+option(QV_PACKAGE "Make this build folder one for packages (cpack)" OFF)
 
 # The version comes from the program's version block, so that the package and
 # the executable's own resources can never disagree.
