@@ -1,41 +1,117 @@
-# Shared by scripts/run and scripts/test: installs what a fresh Debian or
-# Ubuntu machine lacks, then configures and builds one preset.
+# SPDX-License-Identifier: MIT
+# Shared by the scripts: installs what a fresh Debian or Ubuntu machine lacks,
+# then configures and builds one preset. Three sets of packages, each a list
+# that may grow: what running needs (scripts/run), what the tests add
+# (scripts/test, scripts/package), and the browser build's (scripts/web).
 set -euo pipefail
 
 QV_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-QV_PACKAGES=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev libsdl2-dev
-             xvfb openbox xdotool imagemagick x11-utils python3 clang libclang-rt-14-dev)
-# Packaging: dpkg-shlibdeps for the package's dependencies, and its checkers.
-QV_PACKAGES+=(dpkg-dev desktop-file-utils appstream lintian)
+
+# Running: a compiler, CMake, Ninja, SDL2, and the Wayland and X11 client
+# libraries the host asks directly (a seat, a window manager), found through
+# pkg-config.
+QV_RUN_PACKAGES=(cmake ninja-build g++ pkg-config libsdl2-dev libwayland-dev libx11-dev)
+# Running without a display: a virtual X desktop (scripts/e2e) and the
+# screenshot taken of it.
+QV_HEADLESS_PACKAGES=(xvfb openbox xdotool imagemagick x11-utils python3)
+
+# Testing: the test and benchmark libraries, clang and its runtime for the
+# fuzz targets, the package's tools and checkers, and the Wayland compositors
+# and tools of the Wayland test.
+QV_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
+                  dpkg-dev desktop-file-utils appstream lintian
+                  sway grim wtype weston)
+# Everything scripts/test installs.
+QV_PACKAGES=("${QV_RUN_PACKAGES[@]}" "${QV_HEADLESS_PACKAGES[@]}" "${QV_TEST_PACKAGES[@]}")
+
 # The browser build and its test (scripts/web).
 QV_WEB_PACKAGES=(emscripten binaryen nodejs node-acorn chromium imagemagick python3)
-# Wayland: the host's seat check, and the compositors and tools of its test.
-QV_PACKAGES+=(libwayland-dev sway grim wtype weston)
+# The arm64 cross build, its tests under emulation (scripts/arm64) and its
+# package (scripts/package --arch arm64): the cross compilers, qemu's
+# user-mode emulator and the arm64 libraries it links.
+QV_ARM64_PACKAGES=(g++-aarch64-linux-gnu qemu-user libsdl2-dev:arm64 libwayland-dev:arm64
+                   libx11-dev:arm64 libgtest-dev:arm64 libgmock-dev:arm64 libbenchmark-dev:arm64)
+
+# Some names differ between releases: the clang runtime carries clang's major
+# version, and Chromium is chromium-browser on some. Each such name becomes
+# the one this machine has installed or its package lists offer.
+qv_known() { [[ -n $(apt-cache policy "$1" 2>/dev/null | sed -n 's/^ *Candidate: //p' | grep -v '(none)') ]]; }
+qv_installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"; }
+qv_package_name() {
+  local name=$1 candidates=() major
+  case $name in
+    libclang-rt-*-dev)
+      major=$(apt-cache depends clang 2>/dev/null | sed -n 's/.*Depends: clang-\([0-9][0-9]*\)$/\1/p' | head -1)
+      [[ -n $major ]] && candidates+=("libclang-rt-$major-dev")
+      candidates+=("$name") ;;
+    chromium) candidates=(chromium chromium-browser) ;;
+    *) echo "$name"; return ;;
+  esac
+  for candidate in "${candidates[@]}"; do
+    if qv_installed "$candidate"; then echo "$candidate"; return; fi
+  done
+  for candidate in "${candidates[@]}"; do
+    if qv_known "$candidate"; then echo "$candidate"; return; fi
+  done
+  echo "$name"
+}
 
 # qv_install_missing [PACKAGE...]: QV_PACKAGES unless packages are named.
 qv_install_missing() {
-  local missing=() wanted=("$@")
+  local missing=() unknown=() wanted=("$@") updated=
   ((${#wanted[@]})) || wanted=("${QV_PACKAGES[@]}")
   for pkg in "${wanted[@]}"; do
-    dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed" || missing+=("$pkg")
+    qv_installed "$pkg" || missing+=("$pkg")
   done
   ((${#missing[@]})) || return 0
   if [[ $(id -u) -eq 0 ]]; then
-    echo "Installing: ${missing[*]}"
     export DEBIAN_FRONTEND=noninteractive
     apt-get update -qq
-    apt-get install -y -qq "${missing[@]}" >/dev/null
+    updated=1
+  fi
+  local resolved=()
+  for pkg in "${missing[@]}"; do
+    pkg=$(qv_package_name "$pkg")
+    if qv_installed "$pkg"; then continue; fi
+    if qv_known "$pkg"; then resolved+=("$pkg"); else unknown+=("$pkg"); fi
+  done
+  if ((${#unknown[@]})); then
+    echo "No package of this name in this machine's package lists: ${unknown[*]}" >&2
+    [[ -n $updated ]] || echo "(the lists may be old: sudo apt-get update, then try again)" >&2
+    exit 1
+  fi
+  ((${#resolved[@]})) || return 0
+  if [[ -n $updated ]]; then
+    echo "Installing: ${resolved[*]}"
+    apt-get install -y -qq "${resolved[@]}" >/dev/null
   else
     echo "Missing packages. Run this once, then try again:"
-    echo "  sudo apt-get install -y ${missing[*]}"
+    echo "  sudo apt-get install -y ${resolved[*]}"
     exit 1
   fi
 }
 
-# qv_build PRESET: configure (once) and build.
+# qv_install_arm64: the arm64 architecture enabled in dpkg, then its packages.
+qv_install_arm64() {
+  if ! dpkg --print-foreign-architectures | grep -qx arm64; then
+    if [[ $(id -u) -ne 0 ]]; then
+      echo "The arm64 architecture is not enabled. Run this once, then try again:"
+      echo "  sudo dpkg --add-architecture arm64 && sudo apt-get update"
+      exit 1
+    fi
+    echo "Enabling the arm64 architecture"
+    dpkg --add-architecture arm64
+  fi
+  # A new architecture's package lists come with the update before installing.
+  qv_install_missing "${QV_ARM64_PACKAGES[@]}"
+}
+
+# qv_build PRESET [CMAKE_OPTION...]: configure (once, or again with the
+# options given) and build.
 qv_build() {
   local preset=$1
+  shift
   cd "$QV_ROOT"
-  cmake --preset "$preset" >/dev/null
+  cmake --preset "$preset" "$@" >/dev/null
   cmake --build --preset "$preset"
 }
