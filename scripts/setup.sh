@@ -16,11 +16,12 @@ QV_RUN_PACKAGES=(cmake ninja-build g++ pkg-config libsdl2-dev libwayland-dev lib
 QV_HEADLESS_PACKAGES=(xvfb openbox xdotool imagemagick x11-utils python3)
 
 # Testing: the test and benchmark libraries, clang and its runtime for the
-# fuzz targets, the package's tools and checkers, and the Wayland compositors
-# and tools of the Wayland test.
+# fuzz targets, the package's tools and checkers, the Wayland compositors
+# and tools of the Wayland test, and an X server whose screen can change
+# size (Xvfb's cannot) with the tool that changes it.
 QV_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
                   dpkg-dev desktop-file-utils appstream lintian
-                  sway grim wtype weston)
+                  sway grim wtype weston tigervnc-standalone-server x11-xserver-utils)
 # Everything scripts/test installs.
 QV_PACKAGES=("${QV_RUN_PACKAGES[@]}" "${QV_HEADLESS_PACKAGES[@]}" "${QV_TEST_PACKAGES[@]}")
 

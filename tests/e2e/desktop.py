@@ -19,10 +19,12 @@ import tempfile
 import time
 
 TOOLS = ("Xvfb", "openbox", "xdotool", "import", "xprop", "xmessage")
+# A desktop whose screen can change size: Xvfb's cannot.
+RESIZABLE_TOOLS = ("Xvnc", "xrandr")
 
 
-def missing_tools():
-    return [tool for tool in TOOLS if shutil.which(tool) is None]
+def missing_tools(tools=TOOLS):
+    return [tool for tool in tools if shutil.which(tool) is None]
 
 
 class Timeout(AssertionError):
@@ -81,9 +83,13 @@ class Image:
 
 
 class Desktop:
-    def __init__(self, width=1280, height=720, window_manager=True, second_screen=None):
+    def __init__(self, width=1280, height=720, window_manager=True, second_screen=None,
+                 resizable=False):
         self.width = width
         self.height = height
+        # An X server whose screen can be resized (resize()); one screen only.
+        self.resizable = resizable
+        assert not (resizable and second_screen), "a resizable desktop has one screen"
         # (width, height) of an X screen 1 beside screen 0, or None.
         self.second_screen = second_screen
         # Without one, a bare X server: nothing places or sizes windows.
@@ -123,11 +129,16 @@ class Desktop:
 
         read_end, write_end = os.pipe()
         try:
-            screens = ["-screen", "0", f"{self.width}x{self.height}x24"]
-            if self.second_screen:
-                screens += ["-screen", "1", f"{self.second_screen[0]}x{self.second_screen[1]}x24"]
-            self.server = self._spawn(["Xvfb", "-displayfd", str(write_end), *screens,
-                         "-nolisten", "tcp", "-br", "-noreset"], pass_fds=(write_end,))
+            if self.resizable:
+                # No VNC port and no password: only the local socket, as Xvfb.
+                server = ["Xvnc", "-geometry", f"{self.width}x{self.height}", "-depth", "24",
+                          "-rfbport", "-1", "-SecurityTypes", "None"]
+            else:
+                server = ["Xvfb", "-screen", "0", f"{self.width}x{self.height}x24"]
+                if self.second_screen:
+                    server += ["-screen", "1", f"{self.second_screen[0]}x{self.second_screen[1]}x24"]
+            self.server = self._spawn([*server, "-displayfd", str(write_end),
+                                       "-nolisten", "tcp", "-br", "-noreset"], pass_fds=(write_end,))
             os.close(write_end)
             write_end = -1
             number = self._read_display_number(read_end, timeout=15)
@@ -141,6 +152,16 @@ class Desktop:
         if self.window_manager:
             self._window_manager = self._spawn(["openbox"])
             wait_for("the window manager", self._window_manager_running, timeout=15)
+
+    def resize(self, width, height):
+        """Changes the screen's size as a user's xrandr would; the server's
+        output takes the mode, and the screen follows it."""
+        out = self.x("xrandr", "--query")
+        output = re.search(r"^(\S+) (?:dis)?connected", out, re.MULTILINE)
+        assert output, f"no output to resize: {out}"
+        self.x("xrandr", "--output", output.group(1), "--mode", f"{width}x{height}")
+        self.width = width
+        self.height = height
 
     def kill_window_manager(self):
         """Kills the window manager as a crash would; the desktop is bare afterwards."""

@@ -10,7 +10,8 @@ nothing behind; without a GPU render node, GL must never be loaded. Then
 start a copy that lacks its background picture, and one whose picture is cut
 short, and see each fail promptly with a nonzero code, no window left and one
 line on stderr that names the file and what is wrong. On a bare X server with
-no window manager the whole scene must still show; with no screen at all the
+no window manager the whole scene must still show, and follow the screen
+when it changes size; with no screen at all the
 program must fail at once with exit code 1 and say why.
 """
 
@@ -389,6 +390,23 @@ def run_without_window_manager(run, program):
     close_with_alt_f4(run, process, windows[0])
 
 
+def run_through_screen_resizes(run, program):
+    """A bare X server's screen changes size under the playing scene: with no
+    window manager, only the program can refit its window to the new screen."""
+    desk = run.desk
+    process = desk.start(run.command(program), cwd=desk.env["HOME"])
+    windows = dt.wait_for("the program's window", lambda: desk.windows_named(TITLE), 15)
+    run.wait_scene(f"the whole scene at {desk.width}x{desk.height}")
+    for width, height in ((1920, 1080), (1024, 768)):
+        desk.resize(width, height)
+        fitted = f"Geometry: {width}x{height}"
+        dt.wait_for(f"the window refitted to {width}x{height}",
+                    lambda: fitted in desk.x("xdotool", "getwindowgeometry", str(windows[0])), 10)
+        view = run.wait_scene(f"the whole scene on the {width}x{height} screen")
+        run.log(f"screen resized to {width}x{height}: scene shown at {view.shown}")
+    close_with_alt_f4(run, process, windows[0])
+
+
 def run_without_display(run, program):
     """No X server and no Wayland compositor: exit 1 at once, saying so."""
     env = {key: value for key, value in os.environ.items()
@@ -415,7 +433,7 @@ def main():
     args = parser.parse_args()
     launcher = args.launcher.split()
     program = os.path.abspath(args.program)
-    missing = dt.missing_tools()
+    missing = dt.missing_tools(dt.TOOLS + dt.RESIZABLE_TOOLS)
     if missing:
         print(f"missing tools: {', '.join(missing)}", file=sys.stderr)
         return 1
@@ -433,6 +451,10 @@ def main():
         run_signals_on_bare_server(run, program)
         run_on_second_screen(run, program)
         run_short_of_descriptors(run, program)
+    with dt.Desktop(1280, 720, window_manager=False, resizable=True) as desk:
+        run = Run(desk, default_markers(), launcher)
+        run.log(f"bare resizable X server {desk.display} at {desk.width}x{desk.height}")
+        run_through_screen_resizes(run, program)
     run_without_display(run, program)
     run_on_silent_display(run, program)
     print(f"end-to-end passed in {time.monotonic() - START:.1f} s", flush=True)

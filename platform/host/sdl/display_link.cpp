@@ -4,6 +4,7 @@
 #include <SDL_syswm.h>
 #include <wayland-client.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace platform::host::sdl {
@@ -65,6 +66,36 @@ bool focus_left_to_nobody(SDL_Window* window) {
   XGetInputFocus(display, &focus, &revert);
   if (focus != None && focus != PointerRoot) return false;
   return !window_manager_running(display);
+}
+
+void x11_watch_screen_size(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  if (!window_info(window, info) || info.subsystem != SDL_SYSWM_X11) return;
+  Display* display = info.info.x11.display;
+  const Window root = DefaultRootWindow(display);
+  // The mask is this connection's own: keep what SDL asked of the root.
+  XWindowAttributes attributes{};
+  if (XGetWindowAttributes(display, root, &attributes) == 0) return;
+  XSelectInput(display, root, attributes.your_event_mask | StructureNotifyMask);
+  XFlush(display);
+}
+
+std::optional<SDL_Rect> x11_refit_after_resize(const SDL_SysWMmsg& message, SDL_Window* window) {
+  if (message.subsystem != SDL_SYSWM_X11) return std::nullopt;
+  const XEvent& event = message.msg.x11.event;
+  if (event.type != ConfigureNotify) return std::nullopt;
+  SDL_SysWMinfo info;
+  if (!window_info(window, info) || info.subsystem != SDL_SYSWM_X11) return std::nullopt;
+  Display* display = info.info.x11.display;
+  if (event.xconfigure.window != DefaultRootWindow(display) || window_manager_running(display))
+    return std::nullopt;
+  const SDL_Rect screen{0, 0, std::max(1, event.xconfigure.width), std::max(1, event.xconfigure.height)};
+  SDL_Rect shown{};
+  const int index = SDL_GetWindowDisplayIndex(window);
+  if (SDL_GetNumVideoDisplays() > 1 && index >= 0 && SDL_GetDisplayBounds(index, &shown) == 0 &&
+      SDL_IntersectRect(&shown, &screen, &shown) == SDL_TRUE)
+    return shown;
+  return screen;
 }
 
 bool x11_ask_fullscreen(SDL_Window* window, bool fullscreen) {

@@ -5,7 +5,9 @@
 #pragma once
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 
+#include <optional>
 #include <string>
 
 namespace platform::host::sdl {
@@ -18,6 +20,17 @@ std::string display_connection_broken(SDL_Window* window);
 // window, or whichever is under the pointer), as after the window manager
 // died: then only the program can take the focus back.
 bool focus_left_to_nobody(SDL_Window* window);
+
+// On X11, asks the X server to tell SDL's connection when the screen
+// changes size; SDL hands that on as a window-manager event (once those are
+// enabled). SDL's own display list does not follow every change.
+void x11_watch_screen_size(SDL_Window* window);
+
+// For a window-manager event: when it says the screen changed size and no
+// window manager runs (so nothing else will refit the window), the area the
+// window should now cover: its display as SDL knows it, within the new
+// screen; the whole screen where SDL knows only one display.
+std::optional<SDL_Rect> x11_refit_after_resize(const SDL_SysWMmsg& message, SDL_Window* window);
 
 // On X11, asks the window manager to show `window` fullscreen, or no longer,
 // the way SDL would; false (nothing done) on other drivers. SDL's own

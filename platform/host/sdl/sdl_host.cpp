@@ -320,6 +320,14 @@ void SdlHost::handle(const SDL_Event& event) {
   if (on_fullscreen && event.type == SDL_WINDOWEVENT &&
       event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
     fullscreen_->presenter->window_changed();
+  if (event.type == SDL_SYSWMEVENT && fullscreen_) {
+    if (const Window* shown = windows_.find(fullscreen_->window)) {
+      if (const std::optional<SDL_Rect> area = x11_refit_after_resize(*event.syswm.msg, shown->sdl.get())) {
+        SDL_SetWindowSize(shown->sdl.get(), area->w, area->h);
+        SDL_SetWindowPosition(shown->sdl.get(), area->x, area->y);
+      }
+    }
+  }
 
   std::optional<Event> out = translate_event(event, window, windows_.main());
   if (!out) return;
@@ -349,7 +357,12 @@ bool SdlHost::enter_fullscreen(WindowId window, int width, int height) {
     // A Wayland compositor places the window itself. On X11 the request goes
     // to the window manager directly (SDL's own waits for the change), and
     // without one nothing would carry it out.
-    if (!wayland_) cover_display(target);
+    if (!wayland_) {
+      cover_display(target);
+      // Without a window manager a screen resize is the program's to follow.
+      x11_watch_screen_size(target);
+      SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+    }
     if (!x11_ask_fullscreen(target, true) &&
         SDL_SetWindowFullscreen(target, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
       return false;
