@@ -18,6 +18,7 @@ program must fail at once with exit code 1 and say why.
 import argparse
 import os
 import resource
+import select
 import shutil
 import signal
 import subprocess
@@ -390,6 +391,29 @@ def run_without_window_manager(run, program):
     close_with_alt_f4(run, process, windows[0])
 
 
+def read_line(stream, timeout):
+    """One line from a pipe, or None if none comes within `timeout` seconds."""
+    if not select.select([stream], [], [], timeout)[0]:
+        return None
+    return stream.readline().decode(errors="replace").strip()
+
+
+def run_past_a_dropped_map(run, program, forgetful_wm):
+    """A window manager that is only starting drops the program's first map
+    request: the program must ask again and play, not wait for ever."""
+    desk = run.desk
+    manager = desk.start(run.command(forgetful_wm), stdout=subprocess.PIPE)
+    said = read_line(manager.stdout, 10 * len(run.launcher) + 10)
+    assert said == "ready", f"the forgetful window manager did not start: {said!r}"
+    process = desk.start(run.command(program), cwd=desk.env["HOME"])
+    windows = dt.wait_for("the program's window", lambda: desk.windows_named(TITLE), 15)
+    view = run.wait_scene("the whole scene after a dropped map")
+    dropped = read_line(manager.stdout, 1)
+    assert dropped and dropped.startswith("dropped a map"), f"no map request was dropped: {dropped!r}"
+    run.log(f"first map dropped ({dropped}): scene shown at {view.shown}")
+    close_with_alt_f4(run, process, windows[0])
+
+
 def run_through_screen_resizes(run, program):
     """A bare X server's screen changes size under the playing scene: with no
     window manager, only the program can refit its window to the new screen."""
@@ -427,6 +451,8 @@ def run_without_display(run, program):
 def main():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("--program", required=True, help="the built executable")
+    parser.add_argument("--forgetful-wm", required=True,
+                        help="the window manager that drops each window's first map (built with the tests)")
     parser.add_argument("--launcher", default="",
                         help="what the program is started through, its words separated by spaces "
                              "(a cross build's emulator)")
@@ -451,6 +477,10 @@ def main():
         run_signals_on_bare_server(run, program)
         run_on_second_screen(run, program)
         run_short_of_descriptors(run, program)
+    with dt.Desktop(1280, 720, window_manager=False) as desk:
+        run = Run(desk, default_markers(), launcher)
+        run.log(f"X server {desk.display} with a window manager that drops first maps")
+        run_past_a_dropped_map(run, program, os.path.abspath(args.forgetful_wm))
     with dt.Desktop(1280, 720, window_manager=False, resizable=True) as desk:
         run = Run(desk, default_markers(), launcher)
         run.log(f"bare resizable X server {desk.display} at {desk.width}x{desk.height}")

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <thread>
 
 namespace platform::host::sdl {
 namespace {
@@ -96,6 +97,31 @@ std::optional<SDL_Rect> x11_refit_after_resize(const SDL_SysWMmsg& message, SDL_
       SDL_IntersectRect(&shown, &screen, &shown) == SDL_TRUE)
     return shown;
   return screen;
+}
+
+bool x11_map_window(SDL_Window* window, std::chrono::milliseconds again,
+                    std::chrono::milliseconds patience) {
+  SDL_SysWMinfo info;
+  if (!window_info(window, info) || info.subsystem != SDL_SYSWM_X11) return false;
+  Display* display = info.info.x11.display;
+  const Window xwindow = info.info.x11.window;
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point start = Clock::now();
+  Clock::time_point asked = start;
+  XMapRaised(display, xwindow);
+  // Its attributes, not its events: those stay queued for SDL.
+  for (;;) {
+    XWindowAttributes attributes{};
+    if (XGetWindowAttributes(display, xwindow, &attributes) == 0) return false;
+    if (attributes.map_state != IsUnmapped) return true;
+    const Clock::time_point now = Clock::now();
+    if (now - start >= patience) return false;
+    if (now - asked >= again) {
+      XMapRaised(display, xwindow);
+      asked = now;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
 }
 
 bool x11_ask_fullscreen(SDL_Window* window, bool fullscreen) {

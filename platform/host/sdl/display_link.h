@@ -7,6 +7,7 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 
+#include <chrono>
 #include <optional>
 #include <string>
 
@@ -31,6 +32,13 @@ void x11_watch_screen_size(SDL_Window* window);
 // window should now cover: its display as SDL knows it, within the new
 // screen; the whole screen where SDL knows only one display.
 std::optional<SDL_Rect> x11_refit_after_resize(const SDL_SysWMmsg& message, SDL_Window* window);
+
+// On X11, maps `window` and waits until it is (at most `patience`): a window
+// manager that is only starting may drop the request, so it is made again
+// every `again`. True once the window is mapped; false when it still is not
+// (where SDL's own show would wait for ever), or on other drivers.
+bool x11_map_window(SDL_Window* window, std::chrono::milliseconds again,
+                    std::chrono::milliseconds patience);
 
 // On X11, asks the window manager to show `window` fullscreen, or no longer,
 // the way SDL would; false (nothing done) on other drivers. SDL's own

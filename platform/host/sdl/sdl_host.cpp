@@ -36,6 +36,10 @@ namespace platform::host::sdl {
 namespace {
 
 constexpr int kLargestIcon = 1024;
+// How often a window is mapped again while the window manager has not done
+// it, and for how long at most (the display's start-up deadline).
+constexpr std::chrono::milliseconds kMapAgain{250};
+constexpr std::chrono::milliseconds kMapPatience{5000};
 // pump_events() must return even if handling an event makes new ones.
 constexpr int kEventsPerPump = 1024;
 
@@ -140,6 +144,7 @@ bool SdlHost::start_video() {
   const char* driver = SDL_GetCurrentVideoDriver();
   const bool wayland = driver != nullptr && std::string_view(driver) == "wayland";
   wayland_ = wayland;
+  x11_ = driver != nullptr && std::string_view(driver) == "x11";
   // Without a GPU, Wayland's GL would be a software rasteriser: frames go to
   // the compositor in shared memory instead. Should that fail and GL be the
   // only way left, its worker threads cost more than they save on a frame
@@ -202,7 +207,11 @@ void SdlHost::show_window(WindowId window, bool visible) {
   Window* w = windows_.find(window);
   if (!w) return;
   if (visible) {
-    SDL_ShowWindow(w->sdl.get());
+    // SDL's show on X11 waits for the map with no end, and a window manager
+    // that is only starting may never carry it out: ours asks again, and
+    // gives up after a while rather than hang. SDL learns of a late map
+    // from its events.
+    if (!x11_ || x11_map_window(w->sdl.get(), kMapAgain, kMapPatience)) SDL_ShowWindow(w->sdl.get());
     SDL_RaiseWindow(w->sdl.get());
   } else {
     SDL_HideWindow(w->sdl.get());

@@ -74,6 +74,7 @@ class SdlHost final : public Host {
   IdlePriority background_;
   bool video_started_ = false;
   bool wayland_ = false;
+  bool x11_ = false;
   // Once refused (no screen to show on), video is not tried again.
   bool video_refused_ = false;
   // Windows are made for GL (and frames go through a renderer) only where GL
