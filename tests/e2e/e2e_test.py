@@ -17,6 +17,7 @@ program must fail at once with exit code 1 and say why.
 
 import argparse
 import os
+import re
 import resource
 import select
 import shutil
@@ -388,6 +389,21 @@ def run_without_window_manager(run, program):
     check_gl_only_with_gpu(run, process)
     geometry = desk.x("xdotool", "getwindowgeometry", str(windows[0]))
     assert f"Geometry: {desk.width}x{desk.height}" in geometry, geometry
+    # The focus left on the root (where one set to revert to its parent
+    # lands): with nobody else to hand it out, the program takes it back.
+    root = re.search(r"Window id: (0x[0-9a-f]+)", desk.x("xwininfo", "-root")).group(1)
+    desk.x("xdotool", "windowfocus", str(int(root, 16)))
+    dt.wait_for("the focus back from the root", lambda: desk.x("xdotool", "getwindowfocus").strip() == str(windows[0]),
+                CLOSE_LIMIT)
+    run.log("focus left on the root: taken back")
+    # Again, with the window hidden and shown again at once (as when a dying
+    # window manager's frame goes), so the loss is followed by a show.
+    desk.x("xdotool", "windowfocus", str(int(root, 16)), "windowunmap", str(windows[0]),
+           "windowmap", str(windows[0]))
+    dt.wait_for("the focus back after a hide and show",
+                lambda: desk.x("xdotool", "getwindowfocus").strip() == str(windows[0]), CLOSE_LIMIT)
+    run.wait_scene("the whole scene after a hide and show")
+    run.log("focus lost, then hidden and shown: taken back")
     close_with_alt_f4(run, process, windows[0])
 
 

@@ -65,7 +65,10 @@ bool focus_left_to_nobody(SDL_Window* window) {
   Window focus = None;
   int revert = 0;
   XGetInputFocus(display, &focus, &revert);
-  if (focus != None && focus != PointerRoot) return false;
+  // The root itself is where a focus set to revert to its parent lands
+  // when a window manager's frame goes: whichever window is under the
+  // pointer gets the keys, as with PointerRoot.
+  if (focus != None && focus != PointerRoot && focus != DefaultRootWindow(display)) return false;
   return !window_manager_running(display);
 }
 

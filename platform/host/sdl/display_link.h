@@ -18,8 +18,8 @@ namespace platform::host::sdl {
 std::string display_connection_broken(SDL_Window* window);
 
 // True on X11 when no window manager runs and the focus went to nobody (no
-// window, or whichever is under the pointer), as after the window manager
-// died: then only the program can take the focus back.
+// window, or whichever is under the pointer, or the root), as after the
+// window manager died: then only the program can take the focus back.
 bool focus_left_to_nobody(SDL_Window* window);
 
 // On X11, asks the X server to tell SDL's connection when the screen

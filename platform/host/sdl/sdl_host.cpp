@@ -40,6 +40,9 @@ constexpr int kLargestIcon = 1024;
 // it, and for how long at most (the display's start-up deadline).
 constexpr std::chrono::milliseconds kMapAgain{250};
 constexpr std::chrono::milliseconds kMapPatience{5000};
+// How often an unfocused fullscreen window looks whether the focus was left
+// to nobody (one round trip to the X server).
+constexpr std::chrono::milliseconds kFocusLook{500};
 // pump_events() must return even if handling an event makes new ones.
 constexpr int kEventsPerPump = 1024;
 
@@ -275,7 +278,12 @@ void SdlHost::deliver_close_signal() {
 }
 
 void SdlHost::settle_focus_loss() {
-  if (!fullscreen_ || !minimise_.take_due(Clock::now())) return;
+  if (!fullscreen_) return;
+  const Clock::time_point now = Clock::now();
+  const bool minimise_due = minimise_.take_due(now);
+  const bool look_due = x11_ && now >= next_focus_look_;
+  if (!minimise_due && !look_due) return;
+  if (look_due) next_focus_look_ = now + kFocusLook;
   const Window* w = windows_.find(fullscreen_->window);
   if (!w) return;
   SDL_Window* window = w->sdl.get();
@@ -290,7 +298,7 @@ void SdlHost::settle_focus_loss() {
     SDL_SetWindowInputFocus(window);
     return;
   }
-  SDL_MinimizeWindow(window);
+  if (minimise_due) SDL_MinimizeWindow(window);
 }
 
 void SdlHost::wait_events(std::chrono::milliseconds timeout) {

@@ -67,6 +67,7 @@ class SdlHost final : public Host {
   void deliver_close_signal();
   // A program in exclusive mode is minimised when it loses the focus, so the
   // desktop (or the other program) can be seen; it comes back when activated.
+  // Where no window manager runs, a focus left to nobody is taken back.
   void settle_focus_loss();
 
   SdlHostOptions options_;
@@ -87,6 +88,10 @@ class SdlHost final : public Host {
   std::optional<SDL_Event> held_event_;
   bool close_delivered_ = false;
   FocusMinimise minimise_;
+  // When an unfocused fullscreen window next looks whether the focus was left
+  // to nobody (X11): by state, since the events that tell it can come in
+  // any order when a window manager dies.
+  Clock::time_point next_focus_look_{};
   WindowTable<Window> windows_;
   // Declared after the windows so that the renderer goes before its window.
   std::optional<Fullscreen> fullscreen_;
