@@ -279,7 +279,7 @@ def check_source_release_tests(folder):
     build with the tests on compiles only the tests."""
     started = time.monotonic()
     run("cmake", "-DQV_BUILD_TESTS=ON", folder, timeout=300)
-    run("cmake", "--build", folder, "--target", "app_test", "scene_test", timeout=1800)
+    run("cmake", "--build", folder, "--target", "app_test", "scene_test", "forgetful_wm", timeout=1800)
     for test in ("app_test", "scene_test"):
         result = run(os.path.join(folder, "tests", test), "--gtest_brief=1", timeout=600, check=False)
         assert result.returncode == 0, f"{test} failed in the source release:\n{result.stdout}{result.stderr}"
