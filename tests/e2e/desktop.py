@@ -186,19 +186,22 @@ class Desktop:
         out = self.x("xprop", "-root", "_NET_SUPPORTING_WM_CHECK", check=False)
         return "window id #" in out
 
-    def _spawn(self, argv, cwd=None, pass_fds=(), stderr=subprocess.DEVNULL, stdout=subprocess.DEVNULL):
+    def _spawn(self, argv, cwd=None, pass_fds=(), stderr=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+               extra_env=None):
         # Its own session: the process and anything it starts can be found
         # (and ended) by session id, and a signal to us never reaches it.
-        process = subprocess.Popen(argv, cwd=cwd, env=self.env, stdin=subprocess.DEVNULL,
+        env = dict(self.env, **(extra_env or {}))
+        process = subprocess.Popen(argv, cwd=cwd, env=env, stdin=subprocess.DEVNULL,
                                    stdout=stdout, stderr=stderr,
                                    pass_fds=pass_fds, start_new_session=True)
         self._processes.append(process)
         return process
 
-    def start(self, argv, cwd=None, stderr=subprocess.DEVNULL, stdout=subprocess.DEVNULL):
+    def start(self, argv, cwd=None, stderr=subprocess.DEVNULL, stdout=subprocess.DEVNULL, extra_env=None):
         """Starts a program on this desktop; ended with the desktop at the latest.
-        Its stderr and stdout go where asked (a file, a pipe), else nowhere."""
-        return self._spawn(argv, cwd=cwd, stderr=stderr, stdout=stdout)
+        Its stderr and stdout go where asked (a file, a pipe), else nowhere;
+        extra_env is added to the desktop's environment."""
+        return self._spawn(argv, cwd=cwd, stderr=stderr, stdout=stdout, extra_env=extra_env)
 
     def close(self):
         # Newest first: clients before the window manager before the server.

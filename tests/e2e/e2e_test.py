@@ -31,6 +31,8 @@ import desktop as dt
 from scene_view import SPRITE_X_RANGE, SceneView, default_markers
 
 TITLE = "Quorvel"
+SCREEN_CHANGE_SUPPRESSIONS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "cmake",
+                                          "lsan_screen_changes.supp")
 CYCLE = 2 * (SPRITE_X_RANGE[1] - SPRITE_X_RANGE[0])  # one sprite round trip, in pixels
 SPRITE_SPEED = 2 * 60  # pixels per second at most: 2 per frame, 60 frames a second
 # Minimise/restore pairs sent at once: each used to leave a stale minimise
@@ -321,13 +323,17 @@ def run_on_second_screen(run, program):
         desk.env["DISPLAY"] = screen_0
 
 
+def sanitized(program):
+    """True for a build with the sanitizers."""
+    with open(program, "rb") as binary:
+        return b"libasan.so" in binary.read()
+
+
 def run_short_of_descriptors(run, program):
     """Too few file descriptors, with the X server up: the message names them.
 
     With 4 the display cannot be reached; with 5 it can, but not a picture too."""
-    with open(program, "rb") as binary:
-        sanitized = b"libasan.so" in binary.read()
-    if sanitized:
+    if sanitized(program):
         # The sanitizers' runtime opens files of its own (to check a type,
         # say), and fails the run before the program can say anything.
         run.log("ulimit -n 4 and 5: not tried on a sanitizer build")
@@ -434,7 +440,11 @@ def run_through_screen_resizes(run, program):
     """A bare X server's screen changes size under the playing scene: with no
     window manager, only the program can refit its window to the new screen."""
     desk = run.desk
-    process = desk.start(run.command(program), cwd=desk.env["HOME"])
+    extra_env = None
+    if sanitized(program):
+        # SDL's own leak at each output change: its suppressions say why.
+        extra_env = {"LSAN_OPTIONS": f"suppressions={SCREEN_CHANGE_SUPPRESSIONS}:print_suppressions=0"}
+    process = desk.start(run.command(program), cwd=desk.env["HOME"], extra_env=extra_env)
     windows = dt.wait_for("the program's window", lambda: desk.windows_named(TITLE), 15)
     run.wait_scene(f"the whole scene at {desk.width}x{desk.height}")
     for width, height in ((1920, 1080), (1024, 768)):

@@ -123,7 +123,7 @@ bool x11_map_window(SDL_Window* window, std::chrono::milliseconds again,
       XMapRaised(display, xwindow);
       asked = now;
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
 }
 
