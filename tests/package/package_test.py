@@ -256,11 +256,22 @@ def make_source_release(package_script, scratch):
     return os.path.join(source, top)
 
 
+def in_git_checkout():
+    return subprocess.run(["git", "-C", ROOT, "rev-parse", "--is-inside-work-tree"],
+                          stdin=subprocess.DEVNULL, capture_output=True).returncode == 0
+
+
 def check_reproducible(package_script, scratch, deb):
     """The same commit packaged from its source release, unpacked elsewhere and
-    built in another folder: the same bytes."""
-    source = make_source_release(package_script, scratch)
-    again = make_package(os.path.join(source, "scripts", "package"), os.path.join(scratch, "package-b"))
+    built in another folder: the same bytes. Run inside a source release
+    (no git checkout to make one of), the same tree packaged in another folder."""
+    if in_git_checkout():
+        script = os.path.join(make_source_release(package_script, scratch), "scripts", "package")
+        where = "from the source release in other folders"
+    else:
+        script = package_script
+        where = "in another folder (this tree is a source release, with no commits to make one of)"
+    again = make_package(script, os.path.join(scratch, "package-b"))
     first, second = (hashlib.sha256(open(path, "rb").read()).hexdigest() for path in (deb, again))
     if first != second:
         roots = [os.path.join(scratch, name) for name in ("diff-a", "diff-b")]
@@ -270,7 +281,7 @@ def check_reproducible(package_script, scratch, deb):
         differ = sorted(path for path in set(a) | set(b) if a.get(path) != b.get(path))
         raise AssertionError(f"two builds of one commit differ ({first} and {second}): "
                              f"{differ or 'only in the archive itself'}")
-    log(f"packaged again from the source release in other folders: the same bytes (sha256 {first})")
+    log(f"packaged again {where}: the same bytes (sha256 {first})")
     return os.path.join(scratch, "package-b")
 
 
