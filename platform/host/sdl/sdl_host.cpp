@@ -84,12 +84,16 @@ std::optional<FocusMinimise::Change> focus_change(const SDL_Event& event) {
 // Makes the window cover its display before asking for fullscreen. A window
 // manager would do that on the request; without one nothing does, and SDL
 // would lay frames out for a screen-sized window it does not have.
+void place_window(SDL_Window* window, const SDL_Rect& area) {
+  SDL_SetWindowSize(window, std::max(1, area.w), std::max(1, area.h));
+  SDL_SetWindowPosition(window, area.x, area.y);
+}
+
 void cover_display(SDL_Window* window) {
   SDL_Rect bounds{};
   const int display = SDL_GetWindowDisplayIndex(window);
   if (display < 0 || SDL_GetDisplayBounds(display, &bounds) != 0) return;
-  SDL_SetWindowSize(window, std::max(1, bounds.w), std::max(1, bounds.h));
-  SDL_SetWindowPosition(window, bounds.x, bounds.y);
+  place_window(window, bounds);
 }
 
 // SDL asks the session's message bus about the screensaver and input
@@ -340,8 +344,7 @@ void SdlHost::handle(const SDL_Event& event) {
   if (event.type == SDL_SYSWMEVENT && fullscreen_) {
     if (const Window* shown = windows_.find(fullscreen_->window)) {
       if (const std::optional<SDL_Rect> area = x11_refit_after_resize(*event.syswm.msg, shown->sdl.get())) {
-        SDL_SetWindowSize(shown->sdl.get(), area->w, area->h);
-        SDL_SetWindowPosition(shown->sdl.get(), area->x, area->y);
+        place_window(shown->sdl.get(), *area);
       }
     }
   }
@@ -411,8 +414,7 @@ void SdlHost::leave_fullscreen() {
   fullscreen_.reset();
   if (Window* w = windows_.find(window)) {
     if (!x11_ask_fullscreen(w->sdl.get(), false)) SDL_SetWindowFullscreen(w->sdl.get(), 0);
-    SDL_SetWindowSize(w->sdl.get(), std::max(1, w->request.width), std::max(1, w->request.height));
-    SDL_SetWindowPosition(w->sdl.get(), w->request.x, w->request.y);
+    place_window(w->sdl.get(), SDL_Rect{w->request.x, w->request.y, w->request.width, w->request.height});
   }
 }
 
