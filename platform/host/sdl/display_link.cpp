@@ -7,7 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
+#include <cerrno>  // program_invocation_short_name
 #include <cstdio>
 #include <cstring>
 #include <thread>
@@ -21,9 +21,8 @@ int ignore_x_error(Display*, XErrorEvent*) { return 0; }
 // Xlib's handler must not return. Ends at once: the exit handlers and
 // destructors would talk to the dead connection again.
 int end_for_lost_server(Display* display) {
-  const int error = errno;
   const std::string line = std::string(program_invocation_short_name) + ": lost the display: " +
-                           lost_x_server_reason(DisplayString(display), error) + "\n";
+                           lost_x_server_reason(DisplayString(display)) + "\n";
   if (::write(STDERR_FILENO, line.data(), line.size()) < 0) {
     // Nowhere left to say it.
   }
@@ -77,12 +76,11 @@ std::string display_connection_broken(SDL_Window* window) {
 
 void x11_end_on_lost_server() { XSetIOErrorHandler(end_for_lost_server); }
 
-std::string lost_x_server_reason(const char* display, int error) {
+std::string lost_x_server_reason(const char* display) {
+  // errno says nothing here: Xlib reads through xcb, which keeps its own.
   const std::string server =
       display != nullptr && *display != '\0' ? std::string("the X server on ") + display : "the X server";
-  // A server that went away shows as a closed pipe, a reset, or no error.
-  if (error == 0 || error == EPIPE || error == ECONNRESET) return server + " closed the connection";
-  return "the connection to " + server + " failed (" + std::strerror(error) + ")";
+  return "the connection to " + server + " broke";
 }
 
 bool focus_left_to_nobody(SDL_Window* window) {

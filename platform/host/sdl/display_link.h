@@ -23,9 +23,9 @@ std::string display_connection_broken(SDL_Window* window);
 // has one handler for all); SDL 2.26 installs none of its own.
 void x11_end_on_lost_server();
 
-// The reason in that line: the X server `display` names (null or empty: the
-// default one), and errno when the connection broke (0 when unknown).
-std::string lost_x_server_reason(const char* display, int error);
+// The reason in that line, naming the X server `display` names (null or
+// empty: the default one).
+std::string lost_x_server_reason(const char* display);
 
 // True on X11 when no window manager runs and the focus went to nobody (no
 // window, or whichever is under the pointer, or the root), as after the
