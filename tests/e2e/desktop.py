@@ -163,6 +163,12 @@ class Desktop:
         self.width = width
         self.height = height
 
+    def start_window_manager(self):
+        """Starts the window manager again after kill_window_manager."""
+        self._window_manager = self._spawn(["openbox"])
+        wait_for("the window manager", self._window_manager_running, timeout=15)
+        self.window_manager = True
+
     def kill_window_manager(self):
         """Kills the window manager as a crash would; the desktop is bare afterwards."""
         self._window_manager.kill()
@@ -183,25 +189,40 @@ class Desktop:
         return int(text.strip())
 
     def _window_manager_running(self):
+        # A dead one's window is still named on the root: the window it
+        # names must name itself too.
         out = self.x("xprop", "-root", "_NET_SUPPORTING_WM_CHECK", check=False)
-        return "window id #" in out
+        named = re.search(r"window id # (0x[0-9a-f]+)", out)
+        if not named:
+            return False
+        again = self.x("xprop", "-id", named.group(1), "_NET_SUPPORTING_WM_CHECK", check=False)
+        return f"window id # {named.group(1)}" in again
 
     def _spawn(self, argv, cwd=None, pass_fds=(), stderr=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-               extra_env=None):
+               extra_env=None, ignored_signals=()):
         # Its own session: the process and anything it starts can be found
         # (and ended) by session id, and a signal to us never reaches it.
         env = dict(self.env, **(extra_env or {}))
+
+        def ignore():
+            for number in ignored_signals:
+                signal.signal(number, signal.SIG_IGN)
+
         process = subprocess.Popen(argv, cwd=cwd, env=env, stdin=subprocess.DEVNULL,
-                                   stdout=stdout, stderr=stderr,
-                                   pass_fds=pass_fds, start_new_session=True)
+                                   stdout=stdout, stderr=stderr, pass_fds=pass_fds, start_new_session=True,
+                                   preexec_fn=ignore if ignored_signals else None)
         self._processes.append(process)
         return process
 
-    def start(self, argv, cwd=None, stderr=subprocess.DEVNULL, stdout=subprocess.DEVNULL, extra_env=None):
+    def start(self, argv, cwd=None, stderr=subprocess.DEVNULL, stdout=subprocess.DEVNULL, extra_env=None,
+              ignored_signals=()):
         """Starts a program on this desktop; ended with the desktop at the latest.
         Its stderr and stdout go where asked (a file, a pipe), else nowhere;
-        extra_env is added to the desktop's environment."""
-        return self._spawn(argv, cwd=cwd, stderr=stderr, stdout=stdout, extra_env=extra_env)
+        extra_env is added to the desktop's environment; ignored_signals are
+        ignored from its start (as a shell without job control does for SIGINT
+        and SIGQUIT in a background command)."""
+        return self._spawn(argv, cwd=cwd, stderr=stderr, stdout=stdout, extra_env=extra_env,
+                           ignored_signals=ignored_signals)
 
     def close(self):
         # Newest first: clients before the window manager before the server.
@@ -268,6 +289,21 @@ class SilentDisplay:
     def __exit__(self, *exc):
         self.socket.close()
         return False
+
+
+def unused_display():
+    """An X display name that no server listens on."""
+    for number in range(700, 800):
+        if os.path.exists(f"/tmp/.X11-unix/X{number}"):
+            continue
+        probe = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+        try:
+            probe.connect(f"\0/tmp/.X11-unix/X{number}")
+        except OSError:
+            return f":{number}"
+        finally:
+            probe.close()
+    raise AssertionError("no unused display number")
 
 
 def end_process(process, grace=3.0):

@@ -12,7 +12,11 @@ short, and see each fail promptly with a nonzero code, no window left and one
 line on stderr that names the file and what is wrong. On a bare X server with
 no window manager the whole scene must still show, and follow the screen
 when it changes size; with no screen at all the
-program must fail at once with exit code 1 and say why.
+program must fail at once with exit code 1 and say why, naming the display
+it tried. A window manager that never shows the window, and an X server that
+dies under the scene, each end it with exit code 1 and one line of its own;
+after display stops, close signals and window-manager deaths in any order the
+window plays again, or comes back, and Alt+F4 still closes it.
 """
 
 import argparse
@@ -276,6 +280,84 @@ def run_after_window_manager_dies(run, program):
     close_with_alt_f4(run, process, window, within=CLOSE_LIMIT)
 
 
+def focus_is(desk, window):
+    return desk.x("xdotool", "getwindowfocus", check=False).strip() == str(window)
+
+
+def plays_again_and_closes(run, process, window, what):
+    """With no window manager left, the program takes the focus back, plays, and closes on Alt+F4."""
+    desk = run.desk
+    dt.wait_for(f"{what}: the focus back on the program", lambda: focus_is(desk, window), CLOSE_LIMIT + 1)
+    run.sprite_motion()
+    run.log(f"{what}: focused and playing")
+    close_with_alt_f4(run, process, window, within=CLOSE_LIMIT)
+
+
+def run_through_stops_signals_and_window_manager_deaths(run, program):
+    """A second instance takes the screen, the X server stops, the second one
+    gets a signal (SIGINT and SIGQUIT ignored, as from a shell without job
+    control), the server goes on and the window manager dies: three times. Then
+    the window manager minimises the program while the program itself is
+    stopped, and dies before the program reads of it. Each time the first
+    instance must play again once it is alone, and close on Alt+F4."""
+    desk = run.desk
+    for number in (signal.SIGINT, signal.SIGHUP, signal.SIGQUIT):
+        what = signal.Signals(number).name
+        if not desk.window_manager:
+            desk.start_window_manager()
+        first = desk.start(run.command(program), cwd=desk.env["HOME"])
+        window = dt.wait_for("the first instance's window", lambda: desk.windows_named(TITLE), 15)[0]
+        run.wait_scene("the first instance's scene")
+        second = desk.start(run.command(program), cwd=desk.env["HOME"],
+                            ignored_signals=(signal.SIGINT, signal.SIGQUIT))
+        dt.wait_for("the second instance's window", lambda: len(desk.windows_named(TITLE)) == 2, 15)
+        run.wait_state(window, "Iconic")
+        desk.server.send_signal(signal.SIGSTOP)
+        try:
+            second.send_signal(number)
+        finally:
+            desk.server.send_signal(signal.SIGCONT)
+        desk.kill_window_manager()
+        if second.poll() is None:
+            ends_on_sigterm(run, second, f"{what}: the second instance")
+        run.log(f"{what}: second instance gone, window manager killed; the first is "
+                f"{desk.wm_state(window)}")
+        plays_again_and_closes(run, first, window, what)
+
+    desk.start_window_manager()
+    process = desk.start(run.command(program), cwd=desk.env["HOME"])
+    window = dt.wait_for("the program's window", lambda: desk.windows_named(TITLE), 15)[0]
+    run.wait_scene("the scene")
+    process.send_signal(signal.SIGSTOP)
+    try:
+        desk.x("xdotool", "windowminimize", str(window))
+        run.wait_state(window, "Iconic")
+        desk.kill_window_manager()
+    finally:
+        process.send_signal(signal.SIGCONT)
+    plays_again_and_closes(run, process, window, "minimised while stopped")
+
+
+def run_when_the_x_server_dies(run, program):
+    """The X server is killed under the playing scene: exit 1 with the
+    program's own line, not Xlib's."""
+    desk = run.desk
+    with tempfile.TemporaryFile() as said_file:
+        process = desk.start(run.command(program), cwd=desk.env["HOME"], stderr=said_file)
+        run.wait_scene("the scene before the X server dies")
+        desk.server.kill()
+        killed = time.monotonic()
+        code = dt.wait_for("the program to end with its X server",
+                           lambda: process.poll() is not None and [process.returncode], 5)[0]
+        took = time.monotonic() - killed
+        said_file.seek(0)
+        said = said_file.read().decode(errors="replace")
+    run.log(f"X server killed: exit code {code} after {took:.2f} s, said {said!r}")
+    assert code == 1, f"expected exit code 1, got {code}"
+    expected = f"{os.path.basename(program)}: lost the display: the connection to the X server on {desk.display} broke"
+    assert said.splitlines() == [expected], f"expected one line {expected!r}: {said!r}"
+
+
 def ends_on_sigterm(run, process, what):
     """SIGTERM to the program; its exit code, required within CLOSE_LIMIT."""
     process.send_signal(signal.SIGTERM)
@@ -434,6 +516,32 @@ def run_past_a_dropped_map(run, program, forgetful_wm):
     assert dropped and dropped.startswith("dropped a map"), f"no map request was dropped: {dropped!r}"
     run.log(f"first map dropped ({dropped}): scene shown at {view.shown}")
     close_with_alt_f4(run, process, windows[0])
+    dt.end_process(manager)
+
+
+def run_when_no_map_is_carried_out(run, program, forgetful_wm):
+    """A window manager that drops every map: the program asks again for a
+    while, then gives up with exit code 1 and one line, not run on unseen."""
+    desk = run.desk
+    manager = desk.start(run.command(forgetful_wm) + ["--every"], stdout=subprocess.PIPE)
+    said = read_line(manager.stdout, 10 * len(run.launcher) + 10)
+    assert said == "ready", f"the forgetful window manager did not start: {said!r}"
+    with tempfile.TemporaryFile() as said_file:
+        started = time.monotonic()
+        process = desk.start(run.command(program), cwd=desk.env["HOME"], stderr=said_file)
+        code = dt.wait_for("the program to give up on its window",
+                           lambda: process.poll() is not None and [process.returncode],
+                           15 + 10 * len(run.launcher))[0]
+        took = time.monotonic() - started
+        said_file.seek(0)
+        said = said_file.read().decode(errors="replace")
+    run.log(f"no map carried out: exit code {code} after {took:.2f} s, said {said!r}")
+    dropped = read_line(manager.stdout, 1)
+    assert dropped and dropped.startswith("dropped a map"), f"no map request was dropped: {dropped!r}"
+    assert code == 1, f"expected exit code 1, got {code}"
+    expected = f"{os.path.basename(program)}: cannot start: the window manager never showed the window"
+    assert said.splitlines() == [expected], f"expected one line {expected!r}: {said!r}"
+    dt.end_process(manager)
 
 
 def run_through_screen_resizes(run, program):
@@ -458,20 +566,26 @@ def run_through_screen_resizes(run, program):
 
 
 def run_without_display(run, program):
-    """No X server and no Wayland compositor: exit 1 at once, saying so."""
-    env = {key: value for key, value in os.environ.items()
-           if key not in ("DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER")}
-    started = time.monotonic()
-    result = subprocess.run(run.command(program), env=env, cwd=os.path.dirname(program),
-                            stdin=subprocess.DEVNULL, capture_output=True, timeout=10)
-    took = time.monotonic() - started
-    said = result.stderr.decode(errors="replace")
-    run.log(f"without a display: exit code {result.returncode} after {took:.2f} s, said {said!r}")
-    assert result.returncode == 1, f"expected exit code 1 without a display, got {result.returncode}"
-    assert took < 1.0, f"took {took:.2f} s to give up"
-    lines = said.splitlines()
-    prefix = f"{os.path.basename(program)}: cannot start: no display found: "
-    assert len(lines) == 1 and lines[0].startswith(prefix), f"expected one line saying so: {said!r}"
+    """No X server and no Wayland compositor: exit 1 at once, saying so and
+    naming the display that was tried."""
+    dead = dt.unused_display()
+    for display, named in ((None, "DISPLAY is not set"), (dead, f"no X server answered on DISPLAY={dead}")):
+        env = {key: value for key, value in os.environ.items()
+               if key not in ("DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER")}
+        if display:
+            env["DISPLAY"] = display
+        started = time.monotonic()
+        result = subprocess.run(run.command(program), env=env, cwd=os.path.dirname(program),
+                                stdin=subprocess.DEVNULL, capture_output=True, timeout=10)
+        took = time.monotonic() - started
+        said = result.stderr.decode(errors="replace")
+        run.log(f"DISPLAY={display}: exit code {result.returncode} after {took:.2f} s, said {said!r}")
+        assert result.returncode == 1, f"expected exit code 1 without a display, got {result.returncode}"
+        assert took < 1.0, f"took {took:.2f} s to give up"
+        lines = said.splitlines()
+        prefix = f"{os.path.basename(program)}: cannot start: no display found: "
+        assert len(lines) == 1 and lines[0].startswith(prefix), f"expected one line saying so: {said!r}"
+        assert named in lines[0], f"expected the line to say {named!r}: {said!r}"
 
 
 def main():
@@ -495,6 +609,7 @@ def main():
         run_and_close(run, program)
         run_without_background(run, program)
         run_after_window_manager_dies(run, program)
+        run_through_stops_signals_and_window_manager_deaths(run, program)
     with dt.Desktop(1280, 720, window_manager=False, second_screen=(1024, 768)) as desk:
         run = Run(desk, default_markers(), launcher)
         run.log(f"bare X server {desk.display} at {desk.width}x{desk.height}, "
@@ -507,6 +622,11 @@ def main():
         run = Run(desk, default_markers(), launcher)
         run.log(f"X server {desk.display} with a window manager that drops first maps")
         run_past_a_dropped_map(run, program, os.path.abspath(args.forgetful_wm))
+        run_when_no_map_is_carried_out(run, program, os.path.abspath(args.forgetful_wm))
+    with dt.Desktop(1280, 720, window_manager=False) as desk:
+        run = Run(desk, default_markers(), launcher)
+        run.log(f"bare X server {desk.display}, to be killed under the scene")
+        run_when_the_x_server_dies(run, program)
     with dt.Desktop(1280, 720, window_manager=False, resizable=True) as desk:
         run = Run(desk, default_markers(), launcher)
         run.log(f"bare resizable X server {desk.display} at {desk.width}x{desk.height}")

@@ -51,6 +51,32 @@ TEST(VideoStart, TheScreenOfAnXDisplayNameIsAfterTheDotOfItsNumber) {
   }
 }
 
+// The refusal names every display SDL tried, and only those.
+TEST(VideoStart, TheNoDisplayReasonNamesTheDisplaysTried) {
+  const struct {
+    const char* requested;
+    const char* display;
+    const char* wayland;
+    const char* reason;
+  } cases[] = {
+      {nullptr, ":99", nullptr,
+       "no X server answered on DISPLAY=:99, and no Wayland compositor answered on wayland-0 "
+       "(WAYLAND_DISPLAY is not set)"},
+      {"", nullptr, "wayland-9",
+       "DISPLAY is not set, and no Wayland compositor answered on WAYLAND_DISPLAY=wayland-9"},
+      {nullptr, "", "", "DISPLAY is not set, and no Wayland compositor answered on wayland-0 "
+                        "(WAYLAND_DISPLAY is not set)"},
+      {"x11", "host:3.1", "wayland-9", "no X server answered on DISPLAY=host:3.1"},
+      {"WAYLAND", ":99", "wayland-9", "no Wayland compositor answered on WAYLAND_DISPLAY=wayland-9"},
+      {"kmsdrm", ":99", nullptr,
+       "neither an X server (DISPLAY) nor a Wayland compositor (WAYLAND_DISPLAY) answered"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(no_display_reason(c.requested, c.display, c.wayland), c.reason)
+        << (c.requested ? c.requested : "(unset)") << " / " << (c.display ? c.display : "(unset)");
+  }
+}
+
 // The environment of a start with no screen at all; restored afterwards.
 class NoScreen : public ::testing::Test {
  protected:

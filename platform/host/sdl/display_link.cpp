@@ -4,14 +4,30 @@
 #include <SDL_syswm.h>
 #include <wayland-client.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>  // program_invocation_short_name
+#include <cstdio>
 #include <cstring>
 #include <thread>
+#include <vector>
 
 namespace platform::host::sdl {
 namespace {
 
 int ignore_x_error(Display*, XErrorEvent*) { return 0; }
+
+// Xlib's handler must not return. Ends at once: the exit handlers and
+// destructors would talk to the dead connection again.
+int end_for_lost_server(Display* display) {
+  const std::string line = std::string(program_invocation_short_name) + ": lost the display: " +
+                           lost_x_server_reason(DisplayString(display)) + "\n";
+  if (::write(STDERR_FILENO, line.data(), line.size()) < 0) {
+    // Nowhere left to say it.
+  }
+  ::_exit(1);
+}
 
 bool window_info(SDL_Window* window, SDL_SysWMinfo& info) {
   SDL_VERSION(&info.version);
@@ -58,6 +74,15 @@ std::string display_connection_broken(SDL_Window* window) {
   return std::string("the Wayland compositor closed the connection (") + std::strerror(error) + ")";
 }
 
+void x11_end_on_lost_server() { XSetIOErrorHandler(end_for_lost_server); }
+
+std::string lost_x_server_reason(const char* display) {
+  // errno says nothing here: Xlib reads through xcb, which keeps its own.
+  const std::string server =
+      display != nullptr && *display != '\0' ? std::string("the X server on ") + display : "the X server";
+  return "the connection to " + server + " broke";
+}
+
 bool focus_left_to_nobody(SDL_Window* window) {
   SDL_SysWMinfo info;
   if (!window_info(window, info) || info.subsystem != SDL_SYSWM_X11) return false;
@@ -70,6 +95,39 @@ bool focus_left_to_nobody(SDL_Window* window) {
   // pointer gets the keys, as with PointerRoot.
   if (focus != None && focus != PointerRoot && focus != DefaultRootWindow(display)) return false;
   return !window_manager_running(display);
+}
+
+bool x11_unhide_shown_window(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  if (!window_info(window, info) || info.subsystem != SDL_SYSWM_X11) return false;
+  Display* display = info.info.x11.display;
+  const Window xwindow = info.info.x11.window;
+  XWindowAttributes attributes{};
+  if (XGetWindowAttributes(display, xwindow, &attributes) == 0 || attributes.map_state != IsViewable)
+    return false;
+  if (window_manager_running(display)) return false;
+  const Atom state = XInternAtom(display, "_NET_WM_STATE", False);
+  const Atom hidden = XInternAtom(display, "_NET_WM_STATE_HIDDEN", False);
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0;
+  unsigned long left = 0;
+  unsigned char* data = nullptr;
+  std::vector<Atom> kept;
+  if (XGetWindowProperty(display, xwindow, state, 0, 64, False, XA_ATOM, &type, &format, &count, &left,
+                         &data) == Success &&
+      type == XA_ATOM && format == 32 && data != nullptr) {
+    const auto* atoms = reinterpret_cast<const Atom*>(data);
+    for (unsigned long i = 0; i < count; ++i) {
+      if (atoms[i] != hidden) kept.push_back(atoms[i]);
+    }
+  }
+  if (data != nullptr) XFree(data);
+  // Written even when unchanged: the write is what makes SDL look again.
+  XChangeProperty(display, xwindow, state, XA_ATOM, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(kept.data()), static_cast<int>(kept.size()));
+  XFlush(display);
+  return true;
 }
 
 void x11_watch_screen_size(SDL_Window* window) {

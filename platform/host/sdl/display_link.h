@@ -14,13 +14,32 @@
 namespace platform::host::sdl {
 
 // Empty while the connection that `window` is shown through works; else why
-// it broke. X11 needs no asking: Xlib ends the process itself then.
+// it broke. X11 needs no asking: see x11_end_on_lost_server.
 std::string display_connection_broken(SDL_Window* window);
+
+// From now on, a connection to the X server that breaks ends the process
+// with exit code 1 and the program's own line ("<program>: lost the display:
+// ..."), instead of Xlib's. Holds for every connection of the process (Xlib
+// has one handler for all); SDL 2.26 installs none of its own.
+void x11_end_on_lost_server();
+
+// The reason in that line, naming the X server `display` names (null or
+// empty: the default one).
+std::string lost_x_server_reason(const char* display);
 
 // True on X11 when no window manager runs and the focus went to nobody (no
 // window, or whichever is under the pointer, or the root), as after the
 // window manager died: then only the program can take the focus back.
 bool focus_left_to_nobody(SDL_Window* window);
+
+// On X11 with no window manager: when `window` is viewable while SDL counts it
+// hidden or minimised, its _NET_WM_STATE is written again without the hidden
+// state, so that SDL reads the window's state afresh and reports it shown and
+// restored. A window manager that dies leaves its minimised windows mapped
+// by the server, and when the program reads the minimise only after that,
+// SDL takes the server's map for the end of a reparenting and drops it.
+// True when it wrote the state.
+bool x11_unhide_shown_window(SDL_Window* window);
 
 // On X11, asks the X server to tell SDL's connection when the screen
 // changes size; SDL hands that on as a window-manager event (once those are

@@ -21,6 +21,7 @@
 #include "gl_probe.h"
 #include "letterbox.h"
 #include "mode_limits.h"
+#include "platform/startup_failure.h"
 #include "video_start.h"
 #include "platform/host/sdl_host.h"
 
@@ -78,6 +79,17 @@ std::optional<FocusMinimise::Change> focus_change(const SDL_Event& event) {
 // it on X11: one line, exit code 1.
 [[noreturn]] void end_for_lost_display(const std::string& why) {
   std::fprintf(stderr, "%s: lost the display: %s\n", program_invocation_short_name, why.c_str());
+  std::exit(1);
+}
+
+// A window the window manager would not show. Before the program was ever
+// on the screen that is a failed start, said as the other refusals are;
+// afterwards the display it ran on is gone for it.
+[[noreturn]] void end_unseen(bool shown_before) {
+  if (shown_before) end_for_lost_display("the window manager no longer shows the window");
+  startup::clear_failure();  // an earlier note (an optional picture) did not stop the start
+  startup::note_failure("the window manager never showed the window");
+  std::fputs(startup::failure_line(program_invocation_short_name).c_str(), stderr);
   std::exit(1);
 }
 
@@ -152,6 +164,7 @@ bool SdlHost::start_video() {
   const bool wayland = driver != nullptr && std::string_view(driver) == "wayland";
   wayland_ = wayland;
   x11_ = driver != nullptr && std::string_view(driver) == "x11";
+  if (x11_) x11_end_on_lost_server();
   // Without a GPU, Wayland's GL would be a software rasteriser: frames go to
   // the compositor in shared memory instead. Should that fail and GL be the
   // only way left, its worker threads cost more than they save on a frame
@@ -215,11 +228,14 @@ void SdlHost::show_window(WindowId window, bool visible) {
   if (!w) return;
   if (visible) {
     // SDL's show on X11 waits for the map with no end, and a window manager
-    // that is only starting may never carry it out: ours asks again, and
-    // gives up after a while rather than hang. SDL learns of a late map
-    // from its events.
-    if (!x11_ || x11_map_window(w->sdl.get(), kMapAgain, kMapPatience)) SDL_ShowWindow(w->sdl.get());
+    // that is only starting may drop the request: ours asks again. A window
+    // manager that never carries it out leaves the program nothing to show
+    // on, and it ends, rather than hang or run on unseen. Once mapped,
+    // SDL's own show returns at once.
+    if (x11_ && !x11_map_window(w->sdl.get(), kMapAgain, kMapPatience)) end_unseen(shown_once_);
+    SDL_ShowWindow(w->sdl.get());
     SDL_RaiseWindow(w->sdl.get());
+    shown_once_ = true;
   } else {
     SDL_HideWindow(w->sdl.get());
   }
@@ -292,9 +308,15 @@ void SdlHost::settle_focus_loss() {
   if (!w) return;
   SDL_Window* window = w->sdl.get();
   // What the window manager did since is already in the flags.
-  if ((SDL_GetWindowFlags(window) &
-       (SDL_WINDOW_INPUT_FOCUS | SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0)
+  const Uint32 flags = SDL_GetWindowFlags(window);
+  if ((flags & SDL_WINDOW_INPUT_FOCUS) != 0) return;
+  if ((flags & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0) {
+    // Unless the window manager died and left the window on the screen with
+    // SDL none the wiser: once SDL learns it is shown, the next look takes
+    // the focus back.
+    if (look_due && x11_unhide_shown_window(window)) next_focus_look_ = now;
     return;
+  }
   if (focus_left_to_nobody(window)) {
     // Nobody would carry out a minimise, and nobody else will give the
     // focus back: take it, as on a bare X server from the start.

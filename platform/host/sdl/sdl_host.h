@@ -83,6 +83,8 @@ class SdlHost final : public Host {
   // does, for every window).
   bool gl_windows_ = false;
   bool cursor_visible_ = true;
+  // A window was on the screen: the program is past its start.
+  bool shown_once_ = false;
   Clock::time_point epoch_;
   RefreshTimeline timeline_;
   std::optional<SDL_Event> held_event_;

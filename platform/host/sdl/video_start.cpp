@@ -127,6 +127,22 @@ bool shows_nothing(std::string_view driver) {
   return same_name(driver, "offscreen") || same_name(driver, "dummy") || same_name(driver, "evdev");
 }
 
+std::string no_display_reason(const char* requested, const char* display, const char* wayland_display) {
+  const bool any = empty(requested);
+  std::string why;
+  if (any || driver_named(requested, "x11")) {
+    why = empty(display) ? "DISPLAY is not set" : std::string("no X server answered on DISPLAY=") + display;
+  }
+  if (any || driver_named(requested, "wayland")) {
+    if (!why.empty()) why += ", and ";
+    why += "no Wayland compositor answered on ";
+    why += empty(wayland_display) ? "wayland-0 (WAYLAND_DISPLAY is not set)"
+                                  : std::string("WAYLAND_DISPLAY=") + wayland_display;
+  }
+  if (why.empty()) why = "neither an X server (DISPLAY) nor a Wayland compositor (WAYLAND_DISPLAY) answered";
+  return why;
+}
+
 bool start_sdl_video() {
   const char* requested = std::getenv("SDL_VIDEODRIVER");
   // With XRandR, SDL lists the displays of every screen at the same place
@@ -145,7 +161,8 @@ bool start_sdl_video() {
       return false;
     }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-      say(SDL_GetError());
+      say(no_display_reason(requested, std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY")) + " (" +
+          SDL_GetError() + ")");
       return false;
     }
   }
@@ -153,7 +170,7 @@ bool start_sdl_video() {
   const std::string name = driver ? driver : "";
   if (shows_nothing(name) && !driver_named(requested, name)) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    say("neither an X server (DISPLAY) nor a Wayland compositor (WAYLAND_DISPLAY) answered");
+    say(no_display_reason(requested, std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY")));
     return false;
   }
   return true;

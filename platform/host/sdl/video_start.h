@@ -6,6 +6,7 @@
 // drivers: SDL does.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace platform::host::sdl {
@@ -20,6 +21,12 @@ bool shows_nothing(std::string_view driver);
 // The X screen an X display name asks for (":1.1" asks for screen 1); 0 when
 // it names none or is not an X display name.
 int x11_screen_named(const char* display);
+
+// Why no display was found, naming the displays that SDL tried: the X one
+// `display` names (DISPLAY) and the Wayland one `wayland_display` names
+// (WAYLAND_DISPLAY; unset, SDL tries wayland-0), each only where `requested`
+// (SDL_VIDEODRIVER) leaves SDL free to try it.
+std::string no_display_reason(const char* requested, const char* display, const char* wayland_display);
 
 // SDL_InitSubSystem(SDL_INIT_VIDEO) under the rules above. False (video not
 // started, the reason noted) when refused or when SDL fails.
