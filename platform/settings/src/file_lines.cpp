@@ -26,9 +26,9 @@ std::string_view trimmed(std::string_view text) {
 
 // Why the line is bad, or empty when it was applied (or blank).
 std::string apply_line(std::string_view line, Settings& settings) {
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
   if (line.size() > kMaxLineBytes)
     return "a line longer than " + std::to_string(kMaxLineBytes) + " bytes";
-  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
   line = trimmed(line.substr(0, line.find('#')));
   if (line.empty()) return {};
   const std::size_t equals = line.find('=');
