@@ -263,6 +263,7 @@ TEST(SettingsCommandLineTest, ABadArgumentRefusesTheLineWithWhatWasExpected) {
       {{"--window=99999999999999999999"},
        "--window=99999999999999999999: expected no, fullscreen, yes or a whole number from 1 to 8"},
       {{"--display=64"}, "--display=64: expected first or a whole number from 0 to 63"},
+      {{"--display=-0"}, "--display=-0: expected first or a whole number from 0 to 63"},
       {{"--background=Rest"}, "--background=Rest: expected spin or rest"},
       {{"--help=yes"}, "--help: takes no value"},
       {{"--version=1"}, "--version: takes no value"},
