@@ -4,6 +4,7 @@
 // turned into messages before each look at the queue.
 #include <algorithm>
 
+#include "platform/settings/settings.h"
 #include "user_state.h"
 
 namespace platform::win32::user {
@@ -25,6 +26,18 @@ bool range_matches(UINT message, UINT min, UINT max) {
   // The quit message passes every range, so a filtered loop still ends.
   if (message == WM_QUIT || (min == 0 && max == 0)) return true;
   return message >= min && message <= max;
+}
+
+// With the user's quiet background: how long an empty look at the queue may
+// wait for a message while none of our windows is active. The program's
+// loop polls without pause by design; a short wait costs a message at most
+// this much delay while nothing of ours is in front.
+constexpr std::chrono::milliseconds kRestingWait(10);
+
+bool may_rest() {
+  const State& s = state();
+  return platform::settings::current().background == platform::settings::Background::Rest &&
+         s.active == nullptr;
 }
 
 bool peek(MSG* out, HWND filter, UINT min, UINT max, bool remove) {
@@ -101,7 +114,14 @@ BOOL WINAPI PeekMessageA(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFi
                          UINT wRemoveMsg) {
   if (!lpMsg) return FALSE;
   if (hWnd && hWnd != kThreadOnly && !find_window(hWnd)) return FALSE;
-  return peek(lpMsg, hWnd, wMsgFilterMin, wMsgFilterMax, (wRemoveMsg & PM_REMOVE) != 0) ? TRUE : FALSE;
+  const bool remove = (wRemoveMsg & PM_REMOVE) != 0;
+  if (peek(lpMsg, hWnd, wMsgFilterMin, wMsgFilterMax, remove)) return TRUE;
+  if (!may_rest()) return FALSE;
+  // Only when the call returns changes: it still answers what the queue
+  // holds, now or once the wait is over.
+  platform::host::current().wait_events(kRestingWait);
+  if (hWnd && hWnd != kThreadOnly && !find_window(hWnd)) return FALSE;
+  return peek(lpMsg, hWnd, wMsgFilterMin, wMsgFilterMax, remove) ? TRUE : FALSE;
 }
 
 BOOL WINAPI GetMessageA(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax) {
