@@ -25,8 +25,10 @@ QV_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-1
 # Everything scripts/test installs.
 QV_PACKAGES=("${QV_RUN_PACKAGES[@]}" "${QV_HEADLESS_PACKAGES[@]}" "${QV_TEST_PACKAGES[@]}")
 
-# The browser build and its test (scripts/web).
-QV_WEB_PACKAGES=(emscripten binaryen nodejs node-acorn chromium imagemagick python3)
+# The browser build and its test (scripts/web), with the compiler, CMake and
+# Ninja that build its picture and icon tools for this machine.
+QV_WEB_PACKAGES=(emscripten binaryen nodejs node-acorn chromium imagemagick python3
+                 cmake ninja-build g++)
 # The arm64 cross build, its tests under emulation (scripts/arm64) and its
 # package (scripts/package --arch arm64): the cross compilers, qemu's
 # user-mode emulator and the arm64 libraries it links.
