@@ -25,8 +25,10 @@ QV_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-1
 # Everything scripts/test installs.
 QV_PACKAGES=("${QV_RUN_PACKAGES[@]}" "${QV_HEADLESS_PACKAGES[@]}" "${QV_TEST_PACKAGES[@]}")
 
-# The browser build and its test (scripts/web).
-QV_WEB_PACKAGES=(emscripten binaryen nodejs node-acorn chromium imagemagick python3)
+# The browser build and its test (scripts/web), with the compiler, CMake and
+# Ninja that build its picture and icon tools for this machine.
+QV_WEB_PACKAGES=(emscripten binaryen nodejs node-acorn chromium imagemagick python3
+                 cmake ninja-build g++)
 # The arm64 cross build, its tests under emulation (scripts/arm64) and its
 # package (scripts/package --arch arm64): the cross compilers, qemu's
 # user-mode emulator and the arm64 libraries it links.
@@ -57,6 +59,45 @@ qv_package_name() {
   echo "$name"
 }
 
+# Another apt or dpkg may hold the package manager's locks for a while (a
+# fresh machine's unattended upgrades): each apt-get waits up to this long,
+# and says so once. apt's own timeout covers dpkg's locks; the package lists'
+# lock, which "apt-get update" takes, is waited for here.
+QV_APT_LOCK_WAIT=${QV_APT_LOCK_WAIT:-300}
+QV_APT_LOCKS=(/var/lib/dpkg/lock-frontend /var/lib/dpkg/lock /var/lib/apt/lists/lock
+              /var/cache/apt/archives/lock)
+qv_apt_waiting_said=
+# qv_apt_locked: whether some process holds one of those locks (a POSIX lock
+# on the file, as /proc/locks lists it: major:minor:inode in hexadecimal).
+qv_apt_locked() {
+  local file dev id
+  for file in "${QV_APT_LOCKS[@]}"; do
+    read -r dev id < <(stat -c '%D %i' "$file" 2>/dev/null) || continue
+    dev=$((16#$dev))
+    printf -v id '%02x:%02x:%s' $(((dev >> 8) & 0xfff)) $(((dev & 0xff) | ((dev >> 12) & 0xfff00))) "$id"
+    grep -q " $id " /proc/locks 2>/dev/null && return 0
+  done
+  return 1
+}
+# qv_apt ARG...: apt-get ARG..., once no other package manager holds a lock,
+# for up to QV_APT_LOCK_WAIT seconds.
+qv_apt() {
+  local deadline=$((SECONDS + QV_APT_LOCK_WAIT)) rc
+  while :; do
+    while qv_apt_locked && ((SECONDS < deadline)); do
+      if [[ -z $qv_apt_waiting_said ]]; then
+        echo "Another package manager is busy: waiting for it (up to $QV_APT_LOCK_WAIT s)"
+        qv_apt_waiting_said=1
+      fi
+      sleep 1
+    done
+    rc=0
+    apt-get -o DPkg::Lock::Timeout=$((deadline > SECONDS ? deadline - SECONDS : 0)) "$@" || rc=$?
+    # A lock taken between the look and the start is waited for again.
+    if ((rc == 0)) || ! qv_apt_locked || ((SECONDS >= deadline)); then return $rc; fi
+  done
+}
+
 # qv_install_missing [PACKAGE...]: QV_PACKAGES unless packages are named.
 qv_install_missing() {
   local missing=() unknown=() wanted=("$@") updated=
@@ -67,7 +108,7 @@ qv_install_missing() {
   ((${#missing[@]})) || return 0
   if [[ $(id -u) -eq 0 ]]; then
     export DEBIAN_FRONTEND=noninteractive
-    apt-get update -qq
+    qv_apt update -qq
     updated=1
   fi
   local resolved=()
@@ -84,7 +125,7 @@ qv_install_missing() {
   ((${#resolved[@]})) || return 0
   if [[ -n $updated ]]; then
     echo "Installing: ${resolved[*]}"
-    apt-get install -y -qq "${resolved[@]}" >/dev/null
+    qv_apt install -y -qq "${resolved[@]}" >/dev/null
   else
     echo "Missing packages. Run this once, then try again:"
     echo "  sudo apt-get install -y ${resolved[*]}"

@@ -8,7 +8,8 @@
 //   3: a Quorvel object or a reference to one is left;
 //   4: a GDI bitmap or device context is left, or a brush besides the class's.
 // Otherwise the program's own exit code stands. With QV_PROBE_REFUSE_MODE
-// set, the host refuses every full-screen mode.
+// set, the host refuses every full-screen mode; with QV_PROBE_REFUSE_WINDOWS,
+// every window.
 #include <afxwin.h>
 #include <unistd.h>
 
@@ -28,6 +29,10 @@ int g_nHostsMade = 0;
 
 class ClosingHost : public platform::host::HeadlessHost {
  public:
+  platform::host::WindowId create_window(const platform::host::WindowSpec& request) override {
+    if (std::getenv("QV_PROBE_REFUSE_WINDOWS") != nullptr) return 0;
+    return HeadlessHost::create_window(request);
+  }
   bool enter_fullscreen(platform::host::WindowId window, int width, int height) override {
     if (std::getenv("QV_PROBE_REFUSE_MODE") != nullptr) return false;
     return HeadlessHost::enter_fullscreen(window, width, height);

@@ -81,7 +81,20 @@ TEST_F(ProgramTest, RunsFramesClosesAndReleasesEverything) {
 namespace shell_test {
 namespace {
 
-enum class Pictures { kBeside, kWithoutBackground, kTruncatedBackground, kWithoutSprite, kInAnAncestorOfADeepFolder };
+enum class Pictures {
+  kBeside,
+  kWithoutBackground,
+  kTruncatedBackground,
+  kWithoutSprite,
+  kWithoutPlane,
+  kTruncatedSprite,
+  kTruncatedPlane,
+  kInAnAncestorOfADeepFolder
+};
+
+void Truncate(const std::filesystem::path& file) {
+  std::filesystem::resize_file(file, std::filesystem::file_size(file) - 1);
+}
 
 struct ProbeRun {
   int nExitCode = -1000;
@@ -93,7 +106,7 @@ struct ProbeRun {
 // pictures placed as asked; its exit code and the lines of its stderr that
 // are about its start (the probe's own report of what is left at exit is
 // not).
-ProbeRun RunProgramProbe(Pictures where, bool bRefuseMode = false) {
+ProbeRun RunProgramProbe(Pictures where, const std::string& strSetting = "") {
   const auto folder = std::filesystem::temp_directory_path() /
                       ("qv_program_probe_" + std::to_string(::getpid()));
   std::filesystem::remove_all(folder);
@@ -101,10 +114,10 @@ ProbeRun RunProgramProbe(Pictures where, bool bRefuseMode = false) {
   CopyPictures(folder);
   if (where == Pictures::kWithoutBackground) std::filesystem::remove(folder / pictures::kBackgroundFile);
   if (where == Pictures::kWithoutSprite) std::filesystem::remove(folder / pictures::kSpriteFile);
-  if (where == Pictures::kTruncatedBackground) {
-    const auto background = folder / pictures::kBackgroundFile;
-    std::filesystem::resize_file(background, std::filesystem::file_size(background) - 1);
-  }
+  if (where == Pictures::kWithoutPlane) std::filesystem::remove(folder / pictures::kPlaneFile);
+  if (where == Pictures::kTruncatedBackground) Truncate(folder / pictures::kBackgroundFile);
+  if (where == Pictures::kTruncatedSprite) Truncate(folder / pictures::kSpriteFile);
+  if (where == Pictures::kTruncatedPlane) Truncate(folder / pictures::kPlaneFile);
   // Deep enough that the path no longer fits the scene's 260-character buffer.
   auto programFolder = folder;
   if (where == Pictures::kInAnAncestorOfADeepFolder) {
@@ -114,7 +127,7 @@ ProbeRun RunProgramProbe(Pictures where, bool bRefuseMode = false) {
   const auto program = programFolder / "Quorvel";
   std::filesystem::copy_file(QV_PROGRAM_PROBE, program);
   const qv_test::CommandRun command =
-      qv_test::RunCommand(std::string(bRefuseMode ? "QV_PROBE_REFUSE_MODE=1 " : "") +
+      qv_test::RunCommand((strSetting.empty() ? "" : strSetting + " ") +
                           test_support::ChildCommand("'" + program.string() + "'"));
   std::filesystem::remove_all(folder);
   ProbeRun run;
@@ -133,9 +146,9 @@ ProbeRun RunProgramProbe(Pictures where, bool bRefuseMode = false) {
 struct ProbeCase {
   const char* pszName;
   Pictures where;
-  bool bRefuseMode;
+  const char* pszSetting;  // the probe's environment: what its host refuses
   int nExitCode;
-  std::string strSaid;  // the one line of a failed start, "{folder}" for the folder; empty for none
+  std::string strSaid;  // the one line it says, "{folder}" for the folder; empty for none
 };
 
 std::string WithFolder(std::string text, const std::string& strFolder) {
@@ -147,31 +160,42 @@ TEST(ProgramExitTest, NothingIsLeftAtExitAndAFailedStartSaysWhy) {
   // 0 after the window was closed, also without the optional sprite; 1 for a
   // start without a usable background, also when the only pictures are in an
   // ancestor of a folder too deep for the path buffer, and when the screen
-  // refuses the mode. A failed start says why in one line; a start that goes
-  // on says nothing.
+  // refuses the mode or the window. A failed start says why in one line; a
+  // start that goes on says nothing, unless it found an optional picture and
+  // refused it: then one line says it plays without it.
   const ProbeCase cases[] = {
-      {"beside", Pictures::kBeside, false, 0, ""},
-      {"without sprite.bmp", Pictures::kWithoutSprite, false, 0, ""},
-      {"without background.bmp", Pictures::kWithoutBackground, false, 1,
+      {"beside", Pictures::kBeside, "", 0, ""},
+      {"without sprite.bmp", Pictures::kWithoutSprite, "", 0, ""},
+      {"without plane1.bmp", Pictures::kWithoutPlane, "", 0, ""},
+      {"truncated sprite.bmp", Pictures::kTruncatedSprite, "", 0,
+       "Quorvel: sprite.bmp was refused: pixel data is truncated; the scene plays without it"},
+      {"truncated plane1.bmp", Pictures::kTruncatedPlane, "", 0,
+       "Quorvel: plane1.bmp was refused: pixel data is truncated; the scene plays without it"},
+      {"without background.bmp", Pictures::kWithoutBackground, "", 1,
        "Quorvel: cannot start: background.bmp is missing ({folder}/background.bmp)"},
-      {"truncated background.bmp", Pictures::kTruncatedBackground, false, 1,
+      {"truncated background.bmp", Pictures::kTruncatedBackground, "", 1,
        "Quorvel: cannot start: background.bmp was refused: pixel data is truncated ({folder}/background.bmp)"},
-      {"deep folder", Pictures::kInAnAncestorOfADeepFolder, false, 1,
+      {"deep folder", Pictures::kInAnAncestorOfADeepFolder, "", 1,
        "Quorvel: cannot start: the program's path is longer than the 259 characters it has room for "
        "({folder}/" + std::string(250, 'd') + "/Quorvel)"},
-      {"mode refused", Pictures::kBeside, true, 1,
+      {"mode refused", Pictures::kBeside, "QV_PROBE_REFUSE_MODE=1", 1,
        "Quorvel: cannot start: the screen refused the mode 640 x 480 at 16 bits per pixel: the host could "
        "not show the window full screen"},
+      {"window refused", Pictures::kBeside, "QV_PROBE_REFUSE_WINDOWS=1", 1,
+       "Quorvel: cannot start: the display could not make the window \"Quorvel\""},
   };
   for (const ProbeCase& c : cases) {
     SCOPED_TRACE(c.pszName);
-    const ProbeRun run = RunProgramProbe(c.where, c.bRefuseMode);
+    const ProbeRun run = RunProgramProbe(c.where, c.pszSetting);
     EXPECT_EQ(run.nExitCode, c.nExitCode);
     if (c.strSaid.empty()) {
       EXPECT_TRUE(run.startLines.empty()) << run.startLines.front();
     } else {
-      ASSERT_EQ(run.startLines.size(), 1u);
-      EXPECT_EQ(run.startLines.front(), WithFolder(c.strSaid, run.strFolder));
+      // Every case is looked at, whichever fails.
+      EXPECT_EQ(run.startLines.size(), 1u);
+      if (!run.startLines.empty()) {
+        EXPECT_EQ(run.startLines.front(), WithFolder(c.strSaid, run.strFolder));
+      }
     }
   }
 }

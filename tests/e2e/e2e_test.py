@@ -414,11 +414,14 @@ def sanitized(program):
 def run_short_of_descriptors(run, program):
     """Too few file descriptors, with the X server up: the message names them.
 
-    With 4 the display cannot be reached; with 5 it can, but not a picture too."""
+    With 4 the display cannot be reached; with 5 it can, but not a picture too.
+    With 6, one more than the display and a picture take, the scene plays and
+    closes as always, and nothing is said."""
     if sanitized(program):
-        # The sanitizers' runtime opens files of its own (to check a type,
-        # say), and fails the run before the program can say anything.
-        run.log("ulimit -n 4 and 5: not tried on a sanitizer build")
+        # The sanitizers' runtime opens a pipe of its own whenever it first
+        # checks an object's type (two descriptors), and with none to spare
+        # it takes a sound object for a broken one and ends the run.
+        run.log("ulimit -n 4, 5 and 6: not tried on a sanitizer build")
         return
     if run.launcher:
         # The emulator needs descriptors of its own before the program starts.
@@ -433,6 +436,19 @@ def run_short_of_descriptors(run, program):
         assert result.returncode == 1, f"expected exit code 1, got {result.returncode}"
         lines = said.splitlines()
         assert len(lines) == 1 and "file descriptors" in lines[0], f"expected one line naming them: {said!r}"
+    limit = 6
+    desk = run.desk
+    with tempfile.TemporaryFile() as stderr:
+        process = desk.start(["sh", "-c", f'ulimit -n {limit} && exec "$0"', program], cwd=desk.env["HOME"],
+                             stderr=stderr)
+        window = dt.wait_for("the program's window", lambda: desk.windows_named(TITLE), 15)[0]
+        view = run.wait_scene(f"the whole scene with ulimit -n {limit}")
+        run.log(f"ulimit -n {limit}: scene shown at {view.shown}")
+        close_with_alt_f4(run, process, window)
+        stderr.seek(0)
+        said = stderr.read().decode(errors="replace")
+    run.log(f"ulimit -n {limit}: said {said!r}")
+    assert said == "", f"expected nothing on stderr with ulimit -n {limit}: {said!r}"
 
 
 def run_on_silent_display(run, program):

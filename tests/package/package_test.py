@@ -138,11 +138,17 @@ def digests(top):
 
 
 def check_install_and_removal(build, scratch, package_script):
-    """Install into a prefix, package, remove by the manifest: only the install goes."""
+    """Install into a prefix (stripped, as the README's route does), package,
+    remove by the manifest: only the install goes."""
     prefix = os.path.join(scratch, "prefix")
-    run("cmake", "--install", build, "--prefix", prefix)
+    run("cmake", "--install", build, "--prefix", prefix, "--strip")
     check_layout(prefix)
-    log(f"installed into a prefix: {len(tree(prefix))} files, the layout as expected")
+    executable = os.path.join(prefix, "lib", "quorvel", "Quorvel")
+    sections = run("readelf", "-S", "-W", executable).stdout
+    assert ".symtab" not in sections and ".debug_info" not in sections, \
+        f"the installed executable kept its symbols or debug information: {executable}"
+    log(f"installed into a prefix: {len(tree(prefix))} files, the layout as expected, the executable "
+        f"stripped ({os.path.getsize(executable)} bytes)")
 
     deb = make_package(package_script, kept_folder(native_arch()))
     installed = os.path.join(scratch, "installed")

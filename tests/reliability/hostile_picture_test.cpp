@@ -15,9 +15,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/startup_failure.h"
 #include "platform/win32/paths.h"
 #include "scene_fixture.h"
 #include "support/bmp_builder.h"
+#include "support/cleared_startup_note.h"
 
 namespace scene_test {
 namespace {
@@ -131,6 +133,8 @@ std::ostream& operator<<(std::ostream& os, const Case& c) { return os << FileOf(
 
 class HostilePicture : public SceneTest, public testing::WithParamInterface<Case> {
  protected:
+  qv_test::ClearedStartupNote note_;
+
   void Place(const Case& c) {
     const fs::path at = folder() / FileOf(c.slot);
     fs::remove(at);
@@ -151,6 +155,23 @@ class HostilePicture : public SceneTest, public testing::WithParamInterface<Case
   void ExpectTheSceneRunsWithout(std::optional<Slot> missing) {
     ASSERT_EQ(scene().Start(window()), S_OK);
     EXPECT_EQ(scene().m_bActive, 1);
+    // What the start says once it has gone on: one line for the picture it
+    // found there and refused, with the loader's reason; nothing otherwise.
+    const std::string said = platform::startup::passed_over_lines("Quorvel");
+    if (!missing) {
+      EXPECT_EQ(said, "");
+    } else {
+      const std::string file = FileOf(*missing);
+      const std::string tail = "; the scene plays without it\n";
+      EXPECT_TRUE(said.rfind("Quorvel: " + file + " was refused: ", 0) == 0 ||
+                  said.rfind("Quorvel: " + file + " cannot be read: ", 0) == 0)
+          << said;
+      ASSERT_GT(said.size(), tail.size());
+      EXPECT_EQ(said.substr(said.size() - tail.size()), tail) << said;
+      EXPECT_EQ(said.find('\n'), said.size() - 1) << "more than one line: " << said;
+      // The reason is the loader's own words, not empty.
+      EXPECT_EQ(said.find(": ;"), std::string::npos) << said;
+    }
     for (int n = 0; n < 3; ++n) {
       const Point sprite{152 + 2 * n, 60};
       const std::optional<Point> expected_sprite = missing == Slot::kSprite ? std::nullopt : std::optional(sprite);

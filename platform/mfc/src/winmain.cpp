@@ -35,9 +35,19 @@ std::string ModuleBaseName() {
 
 // The program shows and logs nothing of its own: a start it refused is said
 // here, once, with the reason the platform noted.
-void SayWhyTheStartFailed() {
+std::string ProgramName() {
   const std::string program = ModuleFileName();
-  std::fputs(platform::startup::failure_line(program.empty() ? "the program" : program).c_str(), stderr);
+  return program.empty() ? "the program" : program;
+}
+
+void SayWhyTheStartFailed() {
+  std::fputs(platform::startup::failure_line(ProgramName()).c_str(), stderr);
+}
+
+// A start that went on without a file it found and refused says so, once.
+void SayWhatTheStartPassedOver() {
+  const std::string lines = platform::startup::passed_over_lines(ProgramName());
+  if (!lines.empty()) std::fputs(lines.c_str(), stderr);
 }
 
 }  // namespace
@@ -75,5 +85,6 @@ int AfxWinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine, in
     pApp->ExitInstance();
     return kFailedStartExitCode;
   }
+  SayWhatTheStartPassedOver();
   return pApp->Run();
 }

@@ -173,11 +173,13 @@ void note_unreadable(const std::string& path, const std::string& reason) {
     startup::note_failure(file_name(path) + " is missing (" + path + ")");
   } else {
     startup::note_failure(file_name(path) + " cannot be read: " + reason);
+    startup::note_passed_over(file_name(path) + " cannot be read: " + reason);
   }
 }
 
 void note_refused(const std::string& path, const std::string& reason) {
   startup::note_failure(file_name(path) + " was refused: " + reason + " (" + path + ")");
+  startup::note_passed_over(file_name(path) + " was refused: " + reason);
 }
 
 HBITMAP load_file(const std::string& path, int width, int height) {

@@ -3,6 +3,8 @@
 // WM_CREATE, and the show that WS_VISIBLE asks for.
 #include <algorithm>
 
+#include "platform/startup_failure.h"
+
 #include "user_state.h"
 
 namespace platform::win32::user {
@@ -75,6 +77,8 @@ HWND WINAPI CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindow
         {record->title, static_cast<int>(r.left), static_cast<int>(r.top),
          static_cast<int>(r.right - r.left), static_cast<int>(r.bottom - r.top)});
     if (record->host_window == 0) {
+      // The host may have said why already; the first reason stays.
+      platform::startup::note_failure("the display could not make the window \"" + record->title + "\"");
       release_window(hwnd);
       return nullptr;
     }
