@@ -416,18 +416,16 @@ def run_short_of_descriptors(run, program):
 
     With 4 the display cannot be reached; with 5 it can, but not a picture too.
     With 6, one more than the display and a picture take, the scene plays and
-    closes as always, and nothing is said."""
-    if sanitized(program):
-        # The sanitizers' runtime opens a pipe of its own whenever it first
-        # checks an object's type (two descriptors), and with none to spare
-        # it takes a sound object for a broken one and ends the run.
-        run.log("ulimit -n 4, 5 and 6: not tried on a sanitizer build")
-        return
+    closes as always, and nothing is said. A sanitizer build needs two more
+    (its runtime opens a pipe of its own the first time it checks an object's
+    type), and says so at 6 and 7 (with fewer its runtime cannot even check
+    the application object, before the program's first line runs)."""
     if run.launcher:
         # The emulator needs descriptors of its own before the program starts.
         run.log("ulimit -n 4 and 5: not tried under an emulator")
         return
-    for limit in (4, 5):
+    spare = 2 if sanitized(program) else 0
+    for limit in range(4 + spare, 6 + spare):
         result = subprocess.run(run.command(program), env=run.desk.env, cwd=run.desk.env["HOME"],
                                 stdin=subprocess.DEVNULL, capture_output=True, timeout=15,
                                 preexec_fn=lambda: resource.setrlimit(resource.RLIMIT_NOFILE, (limit, limit)))
@@ -436,7 +434,7 @@ def run_short_of_descriptors(run, program):
         assert result.returncode == 1, f"expected exit code 1, got {result.returncode}"
         lines = said.splitlines()
         assert len(lines) == 1 and "file descriptors" in lines[0], f"expected one line naming them: {said!r}"
-    limit = 6
+    limit = 6 + spare
     desk = run.desk
     with tempfile.TemporaryFile() as stderr:
         process = desk.start(["sh", "-c", f'ulimit -n {limit} && exec "$0"', program], cwd=desk.env["HOME"],

@@ -69,8 +69,15 @@ std::string silent_display_reason() {
 
 // What a run takes at least, measured on X11 and on Wayland: the display's
 // connection, what it opens beside (a pipe, a keymap), and one picture file
-// at a time. With fewer, the start or the first picture fails.
+// at a time. With fewer, the start or the first picture fails. A sanitizer
+// build's runtime opens a pipe of its own the first time it checks an
+// object's type, and without two descriptors to spare it takes a sound
+// object for a broken one.
+#ifdef QV_SANITIZED
+constexpr long kFewestToRun = 3 + 2;
+#else
 constexpr long kFewestToRun = 3;
+#endif
 // Limits above this are never short; they are not scanned either.
 constexpr rlim_t kLargestScanned = 4096;
 
