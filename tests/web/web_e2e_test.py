@@ -305,6 +305,23 @@ def check_scales(folder, markers):
         page, _ = run_in_scale(browser, url + "index.html?scale=stretch", "stretch", markers)
         errors = page.console_errors()
         check(not errors, f"scales: no errors in the console ({errors})")
+    # Two device pixels to a CSS pixel: the same 1920 x 1080 device pixels
+    # on a 960 x 540 page; the canvas is sized in device pixels, so integer
+    # is still 2 x 2 blocks of them.
+    with Served(folder) as url, chromium.Browser(960, 540) as browser:
+        page = browser.open(url + "index.html?scale=integer", pixel_ratio=2)
+        page_run.wait_running(page)
+        check(canvas_box(page) == (160, 30, 640, 480), f"pixel ratio 2: the canvas is 640 x 480 CSS pixels at "
+                                                       f"160, 30 ({canvas_box(page)})")
+        # The controls stand over the bar above the box at this size.
+        page.evaluate("document.getElementById('controls').hidden = true")
+        image = page_run.image_from_png(page.screenshot_png())
+        check((image.width, image.height) == (1920, 1080), f"pixel ratio 2: a 1920 x 1080 screenshot "
+                                                           f"({image.width} x {image.height})")
+        view = SceneView(image, markers, SCALE_BOXES["integer"])
+        check(view.scene_complete(), f"pixel ratio 2: the scene in the box ({view.describe()})")
+        block = not_whole_blocks(image, SCALE_BOXES["integer"], 2)
+        check(block is None, f"pixel ratio 2: whole 2 x 2 blocks of device pixels (first that is not: {block})")
 
 
 def main():
