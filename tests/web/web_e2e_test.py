@@ -305,24 +305,26 @@ def check_scales(folder, markers):
         page, _ = run_in_scale(browser, url + "index.html?scale=stretch", "stretch", markers)
         errors = page.console_errors()
         check(not errors, f"scales: no errors in the console ({errors})")
-    # Two device pixels to a CSS pixel: the same 1920 x 1080 device pixels
-    # on a 960 x 540 page; the canvas is sized in device pixels, so integer
-    # is still 2 x 2 blocks of them.
-    with Served(folder) as url, chromium.Browser(960, 540) as browser:
+    # Two device pixels to a CSS pixel: a 1000 x 800 page is 2000 x 1600
+    # device pixels, where integer is three times the mode. Sized in CSS
+    # pixels it would be once the mode, shown twice: the canvas must be sized
+    # in device pixels. (At ratios such as 1.5 the browser places the box's
+    # edge between device pixels, so one column at each side is blended.)
+    with Served(folder) as url, chromium.Browser(1000, 800) as browser:
         page = browser.open(url + "index.html?scale=integer", pixel_ratio=2)
         page_run.wait_running(page)
-        check(canvas_box(page) == (160, 30, 640, 480), f"pixel ratio 2: the canvas is 640 x 480 CSS pixels at "
-                                                       f"160, 30 ({canvas_box(page)})")
+        check(canvas_box(page) == (20, 40, 960, 720), f"pixel ratio 2: the canvas is 1920 x 1440 device pixels "
+                                                      f"at 40, 80 ({canvas_box(page)} in CSS pixels)")
         # The controls stand over the bar above the box at this size.
         page.evaluate("document.getElementById('controls').hidden = true")
         image = page_run.image_from_png(page.screenshot_png())
-        check((image.width, image.height) == (1920, 1080), f"pixel ratio 2: a 1920 x 1080 screenshot "
+        check((image.width, image.height) == (2000, 1600), f"pixel ratio 2: a 2000 x 1600 screenshot "
                                                            f"({image.width} x {image.height})")
-        view = SceneView(image, markers, SCALE_BOXES["integer"])
+        shown = (40, 80, 1920, 1440)
+        view = SceneView(image, markers, shown)
         check(view.scene_complete(), f"pixel ratio 2: the scene in the box ({view.describe()})")
-        block = not_whole_blocks(image, SCALE_BOXES["integer"], 2)
-        check(block is None, f"pixel ratio 2: whole 2 x 2 blocks of device pixels (first that is not: {block})")
-
+        block = not_whole_blocks(image, shown, 3)
+        check(block is None, f"pixel ratio 2: whole 3 x 3 blocks of device pixels (first that is not: {block})")
 
 def main():
     if len(sys.argv) != 2:
