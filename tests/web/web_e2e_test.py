@@ -279,7 +279,7 @@ def run_in_scale(browser, url, scale, markers, measure=False):
 
 def check_scales(folder, markers):
     with Served(folder) as url, chromium.Browser(1920, 1080) as browser:
-        page, view = run_in_scale(browser, url + "index.html?scale=integer", "integer", markers)
+        page, view = run_in_scale(browser, url + "index.html?scale=integer", "integer", markers, measure=True)
         block = not_whole_blocks(view.image, SCALE_BOXES["integer"], 2)
         check(block is None, f"integer: every mode pixel is a whole 2 x 2 block (first that is not: {block})")
         check(view.bars_black(), "integer: black around the box")
