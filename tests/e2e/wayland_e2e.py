@@ -289,6 +289,43 @@ def run_on_stopped_sway(session, markers):
         sway.process.send_signal(signal.SIGCONT)
 
 
+def run_after_virtual_keyboards(session, markers, starts=3):
+    """A virtual keyboard that came and went leaves the seat's keyboard without
+    a keymap: the next client's keyboard gets the focus and the modifiers with
+    none. The program still starts, plays, and closes on Alt+F4 from a virtual
+    keyboard, every time."""
+    sway = Sway(session)
+    typed = session.run(["wtype", "a"], sway.client_env())
+    assert typed.returncode == 0, f"wtype a failed: {typed.stderr.decode(errors='replace')}"
+    for start in range(1, starts + 1):
+        said = open(os.path.join(session.root, f"program-{start}.stderr"), "w+b")
+        process = session.spawn([session.program], sway.client_env(SDL_VIDEODRIVER="wayland"),
+                                stderr=said)
+        try:
+            dt.wait_for(f"start {start}: the program's window",
+                        lambda: process.poll() is None and sway.window(), 15)
+            dt.wait_for(f"start {start}: the focus", lambda: process.poll() is None
+                        and (sway.window() or {}).get("focused"), 5)
+            wait_moving(sway, markers, f"start {start}: the scene")
+        except dt.Timeout:
+            if process.poll() is None:
+                raise
+            said.seek(0)
+            raise AssertionError(f"start {start}: the program ended with {process.returncode} "
+                                 f"while starting: {said.read().decode(errors='replace')!r}") from None
+        # A virtual keyboard of its own: it comes and goes like the first.
+        closed = session.run(["wtype", "-M", "alt", "-k", "F4", "-m", "alt"], sway.client_env())
+        assert closed.returncode == 0, f"wtype alt+F4 failed: {closed.stderr.decode(errors='replace')}"
+        code = dt.wait_for(f"start {start}: the program to exit after Alt+F4",
+                           lambda: process.poll() is not None and [process.returncode], 10)[0]
+        said.seek(0)
+        said = said.read().decode(errors="replace")
+        log(f"start {start} after a virtual keyboard came and went: Alt+F4, exit code {code}, "
+            f"said {said!r}")
+        assert code == 0, f"start {start}: expected exit code 0 after Alt+F4, got {code}: {said!r}"
+        assert "Sanitizer" not in said, f"start {start}: a sanitizer report: {said}"
+
+
 def settled(sway, markers):
     """A view when two screenshots a second apart are the same, else None."""
     before = sway.screenshot()
@@ -338,7 +375,8 @@ def main():
         log(f"compositor and program run as {account.name}")
         runs = (lambda session: run_on_sway(session, markers, app_id),
                 lambda session: run_losing_sway(session, markers),
-                lambda session: run_on_stopped_sway(session, markers))
+                lambda session: run_on_stopped_sway(session, markers),
+                lambda session: run_after_virtual_keyboards(session, markers))
         for run in runs:
             session = Session(account, program)
             try:
