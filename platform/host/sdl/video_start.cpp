@@ -17,6 +17,7 @@
 
 #include "close_signals.h"
 #include "platform/startup_failure.h"
+#include "wayland_keyboard_guard.h"
 #include "wayland_probe.h"
 
 namespace platform::host::sdl {
@@ -144,6 +145,8 @@ bool start_sdl_video() {
       say("the Wayland display offers no input seat");
       return false;
     }
+    // In place before SDL binds a keyboard; it stands aside on X11.
+    wayland_keyboard_guarded();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
       say(SDL_GetError());
       return false;
