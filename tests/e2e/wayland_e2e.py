@@ -349,7 +349,8 @@ def run_on_weston_without_seat(session):
     assert result.returncode == 1, f"expected exit code 1 without a seat, got {result.returncode}"
     assert took < 2.0, f"took {took:.2f} s to give up"
     lines = said.splitlines()
-    assert len(lines) == 1 and "seat" in lines[0], f"expected one line about the seat: {said!r}"
+    expected = f"{os.path.basename(session.program)}: cannot start: the Wayland display wayland-qv has no input seat"
+    assert lines == [expected], f"expected one line, {expected!r}: {said!r}"
     dt.end_process(weston)
 
 

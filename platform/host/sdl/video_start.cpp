@@ -55,6 +55,17 @@ void refuse_start(const std::string& why) { startup::note_failure(why); }
 
 void say(const std::string& why) { refuse_start("no display found: " + why); }
 
+// The compositor libwayland connects to, as the user would name it; kept to
+// one line.
+std::string wayland_display_name() {
+  const char* named = std::getenv("WAYLAND_DISPLAY");
+  std::string name = empty(named) ? "wayland-0" : named;
+  for (char& c : name) {
+    if (std::iscntrl(static_cast<unsigned char>(c))) c = '?';
+  }
+  return name;
+}
+
 // What the start waits on, named by the variables that point at it.
 std::string silent_display_reason() {
   std::string named;
@@ -142,7 +153,7 @@ bool start_sdl_video() {
     const StartDeadline deadline(kAnswerLimit, no_display_line(silent_display_reason()));
     const QuietWaylandLog quiet;
     if (may_start_wayland(requested) && probe_wayland_seat() == WaylandSeat::Missing) {
-      say("the Wayland display offers no input seat");
+      refuse_start("the Wayland display " + wayland_display_name() + " has no input seat");
       return false;
     }
     // In place before SDL binds a keyboard; it stands aside on X11.
