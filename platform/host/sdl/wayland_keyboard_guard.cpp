@@ -2,7 +2,10 @@
 #include "wayland_keyboard_guard.h"
 
 #include <dlfcn.h>
+#include <SDL.h>
 #include <wayland-client.h>
+#include <xkbcommon/xkbcommon-compose.h>
+#include <xkbcommon/xkbcommon.h>
 
 #include <array>
 #include <cstring>
@@ -40,7 +43,9 @@ void on_keymap(void* data, wl_keyboard* keyboard, std::uint32_t format, int fd, 
   Guarded* g = find(keyboard);
   if (g == nullptr) return;
   g->gate.keymap(format, size);
+  KeymapEvent::begin();
   g->listener->keymap(data, keyboard, format, fd, size);
+  KeymapEvent::end();
 }
 
 void on_enter(void* data, wl_keyboard* keyboard, std::uint32_t serial, wl_surface* surface,
@@ -109,3 +114,109 @@ extern "C" int wl_proxy_add_listener(wl_proxy* proxy, void (**implementation)(vo
   }
   return result;
 }
+
+// SDL before 2.30.1 overwrites, without freeing them, the keymap, state and
+// compose objects it made from the keymap before, on every new keymap (a
+// virtual keyboard typing brings one, and the seat's keyboard another when
+// it is gone). While the library handles a keymap event its new objects are
+// noted here; once it has returned, the ones they replaced, which nothing
+// refers to any more, are freed. Newer SDL frees them itself.
+namespace platform::host::sdl {
+namespace {
+
+template <typename T>
+T* next_symbol(const char* name) {
+  return reinterpret_cast<T*>(::dlsym(RTLD_NEXT, name));
+}
+
+// One kind of object the library makes from a keymap.
+template <typename Object>
+struct Made {
+  Object* current = nullptr;  // the library's, made at its last keymap event
+  Object* fresh = nullptr;    // made during this one
+  bool made = false;
+  void note(Object* object) {
+    fresh = object;
+    made = true;
+  }
+  // After the event: the field the library overwrote held `current`.
+  void settle(void (*unref)(Object*)) {
+    if (!made) return;
+    if (current != nullptr && unref != nullptr) unref(current);
+    current = fresh;
+    fresh = nullptr;
+    made = false;
+  }
+};
+
+bool in_keymap_event = false;
+bool library_leaks_keymaps() {
+  static const bool leaks = [] {
+    SDL_version linked{};
+    SDL_GetVersion(&linked);
+    return linked.major == 2 && (linked.minor < 30 || (linked.minor == 30 && linked.patch < 1));
+  }();
+  return leaks;
+}
+Made<xkb_keymap> keymaps;
+Made<xkb_state> states;
+Made<xkb_compose_table> compose_tables;
+Made<xkb_compose_state> compose_states;
+
+}  // namespace
+
+void KeymapEvent::begin() { in_keymap_event = library_leaks_keymaps(); }
+
+void KeymapEvent::end() {
+  if (!in_keymap_event) return;
+  in_keymap_event = false;
+  // A state or compose state that could not be made takes the keymap or
+  // table made for it along: the library has dropped those itself.
+  if (states.made && states.fresh == nullptr) keymaps.fresh = nullptr;
+  if (compose_states.made && compose_states.fresh == nullptr) compose_tables.fresh = nullptr;
+  states.settle(next_symbol<void(xkb_state*)>("xkb_state_unref"));
+  compose_states.settle(next_symbol<void(xkb_compose_state*)>("xkb_compose_state_unref"));
+  compose_tables.settle(next_symbol<void(xkb_compose_table*)>("xkb_compose_table_unref"));
+  keymaps.settle(next_symbol<void(xkb_keymap*)>("xkb_keymap_unref"));
+}
+
+}  // namespace platform::host::sdl
+
+extern "C" {
+
+xkb_keymap* xkb_keymap_new_from_string(xkb_context* context, const char* string,
+                                       xkb_keymap_format format, xkb_keymap_compile_flags flags) {
+  using namespace platform::host::sdl;
+  static auto* real = next_symbol<decltype(xkb_keymap_new_from_string)>("xkb_keymap_new_from_string");
+  xkb_keymap* made = real != nullptr ? real(context, string, format, flags) : nullptr;
+  if (in_keymap_event) keymaps.note(made);
+  return made;
+}
+
+xkb_state* xkb_state_new(xkb_keymap* keymap) {
+  using namespace platform::host::sdl;
+  static auto* real = next_symbol<decltype(xkb_state_new)>("xkb_state_new");
+  xkb_state* made = real != nullptr ? real(keymap) : nullptr;
+  if (in_keymap_event) states.note(made);
+  return made;
+}
+
+xkb_compose_table* xkb_compose_table_new_from_locale(xkb_context* context, const char* locale,
+                                                     xkb_compose_compile_flags flags) {
+  using namespace platform::host::sdl;
+  static auto* real =
+      next_symbol<decltype(xkb_compose_table_new_from_locale)>("xkb_compose_table_new_from_locale");
+  xkb_compose_table* made = real != nullptr ? real(context, locale, flags) : nullptr;
+  if (in_keymap_event) compose_tables.note(made);
+  return made;
+}
+
+xkb_compose_state* xkb_compose_state_new(xkb_compose_table* table, xkb_compose_state_flags flags) {
+  using namespace platform::host::sdl;
+  static auto* real = next_symbol<decltype(xkb_compose_state_new)>("xkb_compose_state_new");
+  xkb_compose_state* made = real != nullptr ? real(table, flags) : nullptr;
+  if (in_keymap_event) compose_states.note(made);
+  return made;
+}
+
+}  // extern "C"

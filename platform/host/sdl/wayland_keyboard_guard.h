@@ -32,4 +32,12 @@ class KeymapGate {
   bool has_keymap_ = false;
 };
 
+// Around the library's handling of a keymap event: what it makes then
+// replaces what it made at the one before, which an SDL older than 2.30.1
+// leaves unfreed; end() frees that.
+struct KeymapEvent {
+  static void begin();
+  static void end();
+};
+
 }  // namespace platform::host::sdl
