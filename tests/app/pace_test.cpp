@@ -7,6 +7,7 @@
 #include <afxwin.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -69,14 +70,17 @@ TEST_P(PaceTest, SixtyFramesASecondAndTheSameSpriteSpeedOnEveryDisplay) {
   // No frame waits less than a refresh nor more than the two refreshes that
   // bracket its due time. (The first frame goes on the display's next
   // refresh, whenever that comes.)
+  // A display slower than the mode shows only some frames, each still due
+  // on its own time.
+  const std::uint32_t refresh = std::min(16u, 1000u / static_cast<std::uint32_t>(GetParam()));
   for (std::size_t i = 2; i < stamps.size(); ++i) {
     const std::uint32_t gap = stamps[i].at_ms - stamps[i - 1].at_ms;
-    EXPECT_LE(gap, 17u + 1000u / static_cast<std::uint32_t>(GetParam())) << "frame " << i;
-    EXPECT_GE(gap, 16u - 1000u / static_cast<std::uint32_t>(GetParam())) << "frame " << i;
+    EXPECT_LE(gap, 17u + refresh) << "frame " << i;
+    EXPECT_GE(gap, 16u - refresh) << "frame " << i;
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Displays, PaceTest, testing::Values(60, 144, 240),
+INSTANTIATE_TEST_SUITE_P(Displays, PaceTest, testing::Values(30, 60, 144, 240),
                          [](const testing::TestParamInfo<int>& param) {
                            return std::to_string(param.param) + "Hz";
                          });

@@ -39,7 +39,9 @@ class RefreshTimeline {
   // becomes shown_at(). The refresh nearest its due time, one mode period
   // after the last frame's; never at or before `at`, and never the last
   // frame's refresh again. A frame too late for its due time starts the pace
-  // afresh at the next refresh.
+  // afresh at the next refresh. On a display slower than the mode a frame
+  // is due on its own time instead, between refreshes: the display shows
+  // only some of the frames, at the mode's pace.
   Clock::time_point frame_presented(Clock::time_point at);
   // A frame whose present waited for the refresh itself is on screen at
   // `at`: that refresh is where the display's grid really is.
