@@ -57,6 +57,13 @@ Clock::time_point RefreshTimeline::frame_presented(Clock::time_point at) {
   return target;
 }
 
+void RefreshTimeline::change_period(Clock::duration period) {
+  period_ = period > Clock::duration::zero() ? period : refresh_period(0);
+  // The new grid's phase is not known; the last frame's refresh is the best
+  // guess of it.
+  origin_ = shown_at_;
+}
+
 void RefreshTimeline::frame_shown(Clock::time_point at) {
   origin_ = at;
   shown_at_ = at;

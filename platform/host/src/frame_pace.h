@@ -43,6 +43,10 @@ class RefreshTimeline {
   // is due on its own time instead, between refreshes: the display shows
   // only some of the frames, at the mode's pace.
   Clock::time_point frame_presented(Clock::time_point at);
+  // The display's refresh changed (the monitor was switched to another
+  // mode): the pace goes on as it was, on the new refresh from the last
+  // frame's on; a period not positive is 60 Hz.
+  void change_period(Clock::duration period);
   // A frame whose present waited for the refresh itself is on screen at
   // `at`: that refresh is where the display's grid really is.
   void frame_shown(Clock::time_point at);
