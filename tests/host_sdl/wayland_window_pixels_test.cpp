@@ -46,6 +46,8 @@ class Compositor {
   }
   ~Compositor() {
     stop();
+    // A client whose hang-up the thread had no time to see goes too.
+    wl_display_destroy_clients(display_);
     wl_display_destroy(display_);
   }
 
