@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace platform::host::sdl {
@@ -47,10 +48,7 @@ class WaylandRefresh final : public DisplayRefresh {
  public:
   WaylandRefresh(SDL_Window* window, wl_display* display) : window_(window), display_(display) {}
   ~WaylandRefresh() override {
-    for (Output* o : outputs_) {
-      wl_output_destroy(o->output);
-      delete o;
-    }
+    for (const std::unique_ptr<Output>& o : outputs_) wl_output_destroy(o->output);
     if (registry_ != nullptr) wl_registry_destroy(registry_);
     if (queue_ != nullptr) wl_event_queue_destroy(queue_);
   }
@@ -81,14 +79,15 @@ class WaylandRefresh final : public DisplayRefresh {
     const int display = SDL_GetWindowDisplayIndex(window_);
     const bool placed = display >= 0 && SDL_GetDisplayBounds(display, &bounds) == 0;
     const Output* found = nullptr;
-    for (const Output* o : outputs_) {
+    for (const std::unique_ptr<Output>& o : outputs_) {
       if (o->millihertz <= 0) continue;
       if (placed && o->x == bounds.x && o->y == bounds.y) {
-        found = o;
+        found = o.get();
         break;
       }
     }
-    if (found == nullptr && outputs_.size() == 1 && outputs_.front()->millihertz > 0) found = outputs_.front();
+    if (found == nullptr && outputs_.size() == 1 && outputs_.front()->millihertz > 0)
+      found = outputs_.front().get();
     if (found == nullptr) return sdl_display_refresh_hz(window_);
     return (found->millihertz + 500) / 1000;
   }
@@ -100,19 +99,19 @@ class WaylandRefresh final : public DisplayRefresh {
     auto* self = static_cast<WaylandRefresh*>(data);
     auto* output = static_cast<wl_output*>(wl_registry_bind(registry, name, &wl_output_interface, 2));
     if (output == nullptr) return;
-    auto* o = new Output{};
+    // Its listener keeps its address: each output lives on the heap.
+    auto o = std::make_unique<Output>();
     o->output = output;
     o->name = name;
     static constexpr wl_output_listener kOutput{on_geometry, on_mode, on_done, on_scale, nullptr, nullptr};
-    wl_output_add_listener(output, &kOutput, o);
-    self->outputs_.push_back(o);
+    wl_output_add_listener(output, &kOutput, o.get());
+    self->outputs_.push_back(std::move(o));
   }
   static void on_global_remove(void* data, wl_registry*, std::uint32_t name) {
     auto* self = static_cast<WaylandRefresh*>(data);
     for (auto it = self->outputs_.begin(); it != self->outputs_.end(); ++it) {
       if ((*it)->name != name) continue;
       wl_output_destroy((*it)->output);
-      delete *it;
       self->outputs_.erase(it);
       return;
     }
@@ -139,7 +138,7 @@ class WaylandRefresh final : public DisplayRefresh {
   wl_display* display_;
   wl_event_queue* queue_ = nullptr;
   wl_registry* registry_ = nullptr;
-  std::vector<Output*> outputs_;
+  std::vector<std::unique_ptr<Output>> outputs_;
 };
 
 }  // namespace
