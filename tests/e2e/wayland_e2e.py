@@ -311,9 +311,14 @@ def run_after_virtual_keyboards(session, markers, starts=3):
             dt.wait_for(f"start {start}: the focus", lambda: process.poll() is None
                         and (sway.window() or {}).get("focused"), 5)
             wait_moving(sway, markers, f"start {start}: the scene")
-        except dt.Timeout:
+        except dt.Timeout as timeout:
             if process.poll() is None:
-                raise
+                # What the compositor made of the window, and what shows.
+                view = sway.window() or {}
+                shown = SceneView(sway.screenshot(), markers)
+                raise AssertionError(f"{timeout}: window fullscreen {view.get('fullscreen_mode')}, "
+                                     f"visible {view.get('visible')}, focused {view.get('focused')}, "
+                                     f"rect {view.get('rect')}; the screen: {shown.describe()}") from None
             said.seek(0)
             raise AssertionError(f"start {start}: the program ended with {process.returncode} "
                                  f"while starting: {said.read().decode(errors='replace')!r}") from None

@@ -385,6 +385,11 @@ bool SdlHost::enter_fullscreen(WindowId window, int width, int height) {
       x11_watch_screen_size(target);
       SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
     }
+    // A configure the compositor sent before it saw the request makes SDL
+    // 2.26 leave fullscreen for a moment and pin a fixed-size window to its
+    // windowed size, which the compositor then keeps in fullscreen too. A
+    // resizable window is not pinned; the window manager has placed it by now.
+    if (wayland_) SDL_SetWindowResizable(target, SDL_TRUE);
     if (!x11_ask_fullscreen(target, true) &&
         SDL_SetWindowFullscreen(target, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
       return false;
@@ -417,6 +422,7 @@ void SdlHost::leave_fullscreen() {
   fullscreen_.reset();
   if (Window* w = windows_.find(window)) {
     if (!x11_ask_fullscreen(w->sdl.get(), false)) SDL_SetWindowFullscreen(w->sdl.get(), 0);
+    if (wayland_) SDL_SetWindowResizable(w->sdl.get(), SDL_FALSE);
     place_window(w->sdl.get(), SDL_Rect{w->request.x, w->request.y, w->request.width, w->request.height});
   }
 }
