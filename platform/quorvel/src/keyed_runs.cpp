@@ -1,14 +1,11 @@
 // SPDX-License-Identifier: MIT
-// Describing a keyed picture's visible runs, and choosing between copying
-// them and the select kernel.
+// Describing a keyed picture's visible runs.
 #include "keyed_runs.h"
 
 #include <algorithm>
 #include <cstring>
 #include <new>
 
-#include "keyed_runs_copy.h"
-#include "row_kernels_avx2.h"
 
 namespace platform::quorvel::detail {
 
@@ -29,28 +26,6 @@ std::uint32_t size_class(std::size_t length) {
 }
 
 }  // namespace
-
-RunBlitFn run_blit_kernel(KernelLevel level) {
-  if (!level_supported(level)) return nullptr;
-  // Level AVX-512 copies runs with AVX2 moves: plain copies gain nothing
-  // from masks. The baseline's 16-byte moves take twice the stores of a
-  // long run: from 64 bytes on the library's copy, which picks the widest
-  // moves the processor has, does better than them and its call costs.
-  if (level == KernelLevel::Baseline) return &blit_runs<16, 64>;
-  return run_blit_avx2();
-}
-
-RunBlitFn run_blit_kernel() { return run_blit_kernel(kernel_level()); }
-
-bool KeyedRuns::prepare(const KeyedPicture& picture) {
-  if (use_ == Use::Unknown) use_ = build(picture, true) ? Use::Runs : Use::Select;
-  return use_ == Use::Runs;
-}
-
-bool KeyedRuns::describe(const KeyedPicture& picture) {
-  use_ = build(picture, false) ? Use::Runs : Use::Select;
-  return use_ == Use::Runs;
-}
 
 bool KeyedRuns::build(const KeyedPicture& picture, bool only_long_runs) {
   const std::size_t bpp = picture.format == PixelFormat::Rgb565 ? 2 : 4;
