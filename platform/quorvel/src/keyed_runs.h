@@ -43,7 +43,11 @@ class KeyedRuns {
   }
 
  private:
+  // The passes of build, in order (keyed_runs.cpp).
   bool build(const KeyedPicture& picture, bool only_long_runs);
+  void pack_runs(const KeyedPicture& picture);
+  void index_rows();
+  void order_by_class();
 
   std::size_t blocks_ = 0;
   std::size_t height_ = 0;

@@ -17,11 +17,9 @@ struct VisibleRun {
   std::uint32_t packed;
 };
 
-// The same runs again, sorted by size class, then by the block their start
-// lies in, then by row. A run of class c has 4 << (c - 1) < length <=
-// 4 << c bytes (class 0 from 2 bytes, the last class unbounded), and the
-// blit copies every run of a class with the same fixed moves: no branch on
-// a run's length that the processor would have to guess.
+// The same runs again, in the order of their size class (the blit copies
+// each class with the same fixed moves: no branch on a run's length that
+// the processor would have to guess).
 struct ClassedRun {
   std::uint32_t start;
   std::uint32_t length;
@@ -34,15 +32,7 @@ inline constexpr std::size_t kRunClasses = 9;
 // rectangle that starts inside a row finds its first run in a step or two.
 inline constexpr std::size_t kRunBlockBytes = 64;
 
-// What a run kernel reads. block_first[b * height + y] is the index of row
-// y's first run that ends past byte b * kRunBlockBytes, for b up to
-// `blocks`; entry `blocks` is where the row's runs end. Laid out block by
-// block, so that a rectangle reads its rows' entries from one stretch.
-// clean[b] is true where no run of any row crosses byte b * kRunBlockBytes
-// (the row's end counts as entry `blocks`): a rectangle whose edges are
-// clean needs no run cut. class_first[c * (blocks + 1) + b] is the index of
-// class c's first run in `classed` that starts at or past byte
-// b * kRunBlockBytes; entry `blocks` is where the class ends.
+// What a run kernel reads; keyed_runs.cpp opens with what each part holds.
 struct RunsView {
   const std::uint32_t* block_first;
   const std::uint8_t* clean;
