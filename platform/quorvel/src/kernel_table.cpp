@@ -44,6 +44,7 @@ template <std::size_t kRow, PixelFormat kFormat>
 void clamping_rect(std::uint8_t* dst, std::size_t dst_pitch, const std::uint8_t* src, std::size_t src_pitch,
                    std::size_t n, std::size_t rows, std::uint32_t low, std::uint32_t high) {
   if (const std::optional<KeyRange> key = clamp_key(kFormat, low, high)) {
+    // Handed out only where the row has one (keyed_rect_kernel).
     kTable[kRow].of(kFormat).keyed_rect(dst, dst_pitch, src, src_pitch, n, rows, *key);
   } else {
     for (std::size_t y = 0; y < rows; ++y)
@@ -56,17 +57,10 @@ struct Clamping {
   KeyedRectFn rect[2];
 };
 
-template <std::size_t kRow>
-constexpr KeyedRectFn rect_of(PixelFormat format) {
-  if (kTable[kRow].of(format).keyed_rect == nullptr) return nullptr;
-  return format == PixelFormat::Rgb565 ? &clamping_rect<kRow, PixelFormat::Rgb565>
-                                       : &clamping_rect<kRow, PixelFormat::Xrgb8888>;
-}
-
 template <std::size_t... kRow>
 constexpr std::array<Clamping, kRows> clamping_table(std::index_sequence<kRow...>) {
   return {Clamping{{&clamping_row<kRow, PixelFormat::Rgb565>, &clamping_row<kRow, PixelFormat::Xrgb8888>},
-                   {rect_of<kRow>(PixelFormat::Rgb565), rect_of<kRow>(PixelFormat::Xrgb8888)}}...};
+                   {&clamping_rect<kRow, PixelFormat::Rgb565>, &clamping_rect<kRow, PixelFormat::Xrgb8888>}}...};
 }
 constexpr std::array<Clamping, kRows> kClamping = clamping_table(std::make_index_sequence<kRows>{});
 
@@ -114,7 +108,8 @@ RunBlitFn run_blit_kernel() { return kernels().rgb565.run_blit; }
 
 KeyedRectFn keyed_rect_kernel(PixelFormat format, KernelLevel level) {
   std::size_t i = 0;
-  if (row_of(level, &i) == nullptr) return nullptr;
+  const LevelKernels* row = row_of(level, &i);
+  if (row == nullptr || row->of(format).keyed_rect == nullptr) return nullptr;
   return kClamping[i].rect[format_index(format)];
 }
 
