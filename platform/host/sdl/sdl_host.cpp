@@ -87,14 +87,16 @@ std::optional<FocusMinimise::Change> focus_change(const SDL_Event& event) {
   std::exit(1);
 }
 
-// Makes the window cover its display before asking for fullscreen. A window
-// manager would do that on the request; without one nothing does, and SDL
-// would lay frames out for a screen-sized window it does not have.
+// Moves and sizes the window to an area of the screen: the display it
+// covers, a refit after a resize, or its own place again.
 void place_window(SDL_Window* window, const SDL_Rect& area) {
   SDL_SetWindowSize(window, std::max(1, area.w), std::max(1, area.h));
   SDL_SetWindowPosition(window, area.x, area.y);
 }
 
+// Makes the window cover its display before asking for fullscreen. A window
+// manager would do that on the request; without one nothing does, and SDL
+// would lay frames out for a screen-sized window it does not have.
 void cover_display(SDL_Window* window) {
   SDL_Rect bounds{};
   const int display = SDL_GetWindowDisplayIndex(window);
