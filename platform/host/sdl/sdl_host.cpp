@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "close_signals.h"
+#include "display_fd.h"
 #include "display_link.h"
 #include "event_translate.h"
 #include "gl_probe.h"
@@ -115,6 +116,8 @@ SdlHost::SdlHost(const SdlHostOptions& options)
     : options_(options), epoch_(Clock::now()), timeline_(refresh_period(0), epoch_) {}
 
 SdlHost::~SdlHost() {
+  // The watcher looks at the display's connection: done before it closes.
+  background_.stop();
   fullscreen_.reset();
   windows_.clear();
   if (video_started_) SDL_Quit();
@@ -207,7 +210,6 @@ void SdlHost::destroy_window(WindowId window) {
     minimise_.cancel();
   }
   windows_.remove(window);
-  if (windows_.empty()) close_finished();
 }
 
 void SdlHost::show_window(WindowId window, bool visible) {
@@ -269,12 +271,16 @@ void SdlHost::pump_events() {
   settle_focus_loss();
   // No window of the process is active: the program's loop spins until one
   // is, so let it have only what nobody else wants.
-  if (focus_lost && SDL_GetKeyboardFocus() == nullptr) background_.set_idle(true);
+  if (focus_lost && SDL_GetKeyboardFocus() == nullptr)
+    background_.set_idle(true, display_fd(sdl_window(windows_.main())));
+  // A message woke it and left it in the background: back to the idle class.
+  background_.lower_again();
 }
 
 void SdlHost::deliver_close_signal() {
   if (close_delivered_ || close_signal() == 0 || windows_.main() == 0) return;
   close_delivered_ = true;
+  background_.set_idle(false);  // a close is not background work
   Event close;
   close.kind = Event::Kind::CloseRequested;
   close.window = windows_.main();
