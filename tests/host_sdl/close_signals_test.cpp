@@ -69,9 +69,12 @@ TEST(CloseSignalsDeathTest, ACloseThatEndsInTimeKeepsItsExitCode) {
 TEST(CloseSignalsDeathTest, TheWatchdogGuardsTheTeardownToTheEnd) {
   EXPECT_EXIT(
       {
+        // Registered first, so it runs last: after anything the install
+        // may have hooked into the process's end.
+        std::atexit([] { std::this_thread::sleep_for(milliseconds(600)); });
         install_close_signals(kGrace);
         ::kill(::getpid(), SIGTERM);
-        std::atexit([] { std::this_thread::sleep_for(milliseconds(600)); });
+        if (!close_signal_seen()) std::exit(3);
         std::exit(0);
       },
       ::testing::KilledBySignal(SIGTERM), "did not answer");
