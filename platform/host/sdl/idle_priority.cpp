@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <system_error>
 
 #include "close_signals.h"
 
@@ -195,9 +196,14 @@ void IdlePriority::set_idle(bool idle, int display) {
   }
   if (idle_.load() || for_good_.load() || stopped_) return;
   if (!watcher_.joinable()) {
-    kick_fd_ = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-    if (kick_fd_ < 0) return;  // no way to be woken: stay as we are
-    watcher_ = std::thread([this] { watch(); });
+    // Without a watcher nothing could raise the thread again: stay as we are.
+    if (kick_fd_ < 0) kick_fd_ = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    if (kick_fd_ < 0) return;
+    try {
+      watcher_ = std::thread([this] { watch(); });
+    } catch (const std::system_error&) {
+      return;
+    }
   }
   idle_.store(true);
   thread_ = static_cast<pid_t>(::syscall(SYS_gettid));
