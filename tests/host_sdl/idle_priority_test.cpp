@@ -330,8 +330,14 @@ TEST(IdlePriorityWake, TheFirstMessageRaisesTheThreadAndItGoesBackAfter) {
     EXPECT_TRUE(priority.woken());
     char message;
     ASSERT_EQ(read(display[0], &message, 1), 1);
-    priority.lower_again();
-    EXPECT_EQ(sched_getscheduler(0), SCHED_IDLE);
+    // What the message asked for is done at the normal class, and so is
+    // whatever follows at once; quiet for a while, it goes back.
+    priority.lower_again(true);
+    EXPECT_EQ(sched_getscheduler(0), SCHED_OTHER) << "lowered while busy with the message";
+    EXPECT_TRUE(eventually([&] {
+      priority.lower_again(false);
+      return sched_getscheduler(0) == SCHED_IDLE;
+    }));
     EXPECT_FALSE(priority.woken());
     ASSERT_EQ(write(display[1], "m", 1), 1);
     EXPECT_TRUE(eventually([] { return sched_getscheduler(0) == SCHED_OTHER; })) << "woken again";
@@ -353,7 +359,9 @@ TEST(IdlePriorityWakeDeathTest, ACloseSignalRaisesTheThreadForGood) {
         if (sched_getscheduler(0) != SCHED_IDLE) std::exit(2);
         kill(getpid(), SIGTERM);
         if (!eventually([] { return sched_getscheduler(0) == SCHED_OTHER; })) std::exit(3);
-        priority.lower_again();
+        // Quiet for longer than any lowering again would wait for.
+        const auto until = std::chrono::steady_clock::now() + 3 * IdlePriority::kQuiet;
+        while (std::chrono::steady_clock::now() < until) priority.lower_again(false);
         std::exit(sched_getscheduler(0) == SCHED_OTHER ? 0 : 4);
       },
       ::testing::ExitedWithCode(0), "");

@@ -206,6 +206,7 @@ void IdlePriority::set_idle(bool idle, int display) {
     }
   }
   idle_.store(true);
+  quiet_since_.reset();
   thread_ = static_cast<pid_t>(::syscall(SYS_gettid));
   const int policy = sched_getscheduler(0);
   // A real-time thread was put there on purpose; leave it be.
@@ -221,8 +222,15 @@ void IdlePriority::set_idle(bool idle, int display) {
   kick();
 }
 
-void IdlePriority::lower_again() {
+void IdlePriority::lower_again(bool busy) {
   if (!idle_.load() || !awake_.load() || for_good_.load()) return;
+  const Clock::time_point now = Clock::now();
+  if (busy || !quiet_since_) {
+    quiet_since_ = now;
+    return;
+  }
+  if (now - *quiet_since_ < kQuiet) return;
+  quiet_since_.reset();
   {
     const std::lock_guard<std::mutex> lock(mutex_);
     group_due_ = Clock::now() + kGroupAfter;

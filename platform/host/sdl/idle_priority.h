@@ -81,6 +81,9 @@ class IdlePriority {
   // lowered: a quick minimise and restore then never meets the kernel's
   // tenth of a second between two changes.
   static constexpr Clock::duration kGroupAfter = std::chrono::milliseconds(200);
+  // How long a woken program must have had nothing to do before it goes
+  // back to the idle class.
+  static constexpr Clock::duration kQuiet = std::chrono::milliseconds(100);
   // How soon a refused restore of the group is tried again.
   static constexpr Clock::duration kRetry = std::chrono::milliseconds(10);
 
@@ -95,9 +98,12 @@ class IdlePriority {
   // (-1: none). Call from the same thread each time; never waits.
   void set_idle(bool idle, int display = -1);
   bool idle() const { return idle_.load(); }
-  // After each pump: where a message or a signal raised a program that is
-  // still in the background, lowers it again. Not after a close signal.
-  void lower_again();
+  // After each pump, with whether it had anything to hand on: where a
+  // message raised a program that is still in the background, lowers it
+  // again once it has had nothing for kQuiet (what the message asked for is
+  // done after the pump, and follow-up messages come in a burst). Never
+  // after a close signal.
+  void lower_again(bool busy);
   // Raised while in the background, by a message or a signal.
   bool woken() const { return awake_.load(); }
   // The group's nice is lowered now (for the tests and the host's checks).
@@ -122,6 +128,7 @@ class IdlePriority {
   std::atomic<bool> awake_{false};
   std::atomic<bool> for_good_{false};
   bool stopped_ = false;
+  std::optional<Clock::time_point> quiet_since_;
   bool may_lower_thread_ = false;
   pid_t thread_ = 0;
   int policy_ = SCHED_OTHER;

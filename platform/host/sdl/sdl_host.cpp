@@ -254,9 +254,13 @@ void SdlHost::pump_events() {
   if (!video_started_) return;
   deliver_close_signal();
   bool focus_lost = false;
-  const auto take = [this, &focus_lost](const SDL_Event& event) {
+  int taken = 0;
+  const auto take = [this, &focus_lost, &taken](const SDL_Event& event) {
+    ++taken;
     if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
       background_.set_idle(false);  // before the activation can draw anything
+    if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE)
+      background_.set_idle(false);  // a close is not background work
     if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
       focus_lost = true;
     handle(event);
@@ -273,8 +277,9 @@ void SdlHost::pump_events() {
   // is, so let it have only what nobody else wants.
   if (focus_lost && SDL_GetKeyboardFocus() == nullptr)
     background_.set_idle(true, display_fd(sdl_window(windows_.main())));
-  // A message woke it and left it in the background: back to the idle class.
-  background_.lower_again();
+  // A message woke it and left it in the background: back to the idle class
+  // once things are quiet.
+  background_.lower_again(taken > 0);
 }
 
 void SdlHost::deliver_close_signal() {
