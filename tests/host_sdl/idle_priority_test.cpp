@@ -46,6 +46,14 @@ TEST(MayLeaveIdleClass, FollowsTheNiceLimitUnlessTheThreadMayRaiseAnyPriority) {
         << "nice " << c.nice << ", limit " << c.limit << (c.capable ? ", capable" : "");
 }
 
+// Pumps with nothing in them for longer than the priority waits before it
+// lowers the thread.
+void go_quiet(IdlePriority& priority) {
+  priority.lower_again(false);
+  std::this_thread::sleep_for(IdlePriority::kQuiet + std::chrono::milliseconds(20));
+  priority.lower_again(false);
+}
+
 // On a thread of its own, so the test's thread keeps its class whatever
 // happens.
 TEST(IdlePriority, LowersOnlyWhereItCanComeBackAndComesBack) {
@@ -54,6 +62,7 @@ TEST(IdlePriority, LowersOnlyWhereItCanComeBackAndComesBack) {
     ASSERT_EQ(before, SCHED_OTHER);
     IdlePriority priority;
     priority.set_idle(true);
+    go_quiet(priority);
     if (sched_getscheduler(0) != SCHED_OTHER) {
       EXPECT_EQ(sched_getscheduler(0), SCHED_IDLE);
     } else {
@@ -70,6 +79,7 @@ TEST(IdlePriority, LowersOnlyWhereItCanComeBackAndComesBack) {
     {
       IdlePriority scoped;
       scoped.set_idle(true);
+      go_quiet(scoped);
     }
     EXPECT_EQ(sched_getscheduler(0), SCHED_OTHER) << "gone, it gives the class back";
   }).join();
@@ -267,6 +277,7 @@ TEST(IdlePriorityGroup, LoweredInTheBackgroundAndGivenBackOnActivation) {
   std::thread([&] {
     IdlePriority priority(std::move(owned));
     priority.set_idle(true);
+    go_quiet(priority);
     EXPECT_TRUE(eventually([&] { return group.nice() == 19; }));
     EXPECT_TRUE(priority.group_lowered());
     priority.set_idle(false);
@@ -282,6 +293,7 @@ TEST(IdlePriorityGroup, AGroupNotProvablyOursIsLeftAlone) {
   std::thread([&] {
     IdlePriority priority(std::move(owned));
     priority.set_idle(true);
+    go_quiet(priority);
     EXPECT_TRUE(eventually([&] { return group.asked_alone() > 0; }));
     priority.set_idle(false);
     EXPECT_TRUE(group.writes().empty());
@@ -298,6 +310,7 @@ TEST(IdlePriorityGroup, ARefusedRestoreIsTriedAgainOffTheProgramsThreadUntilItHo
     IdlePriority priority(std::move(owned));
     group.caller(std::this_thread::get_id());
     priority.set_idle(true);
+    go_quiet(priority);
     ASSERT_TRUE(eventually([&] { return group.nice() == 19; }));
     group.refuse(30);
     priority.set_idle(false);
@@ -323,6 +336,9 @@ TEST(IdlePriorityWake, TheFirstMessageRaisesTheThreadAndItGoesBackAfter) {
   std::thread([&] {
     IdlePriority priority(std::make_unique<FakeGroup>(0, false));
     priority.set_idle(true, display[0]);
+    priority.lower_again(true);
+    EXPECT_EQ(sched_getscheduler(0), SCHED_OTHER) << "lowered while busy with the loss";
+    go_quiet(priority);
     EXPECT_EQ(sched_getscheduler(0), SCHED_IDLE);
     EXPECT_FALSE(priority.woken());
     ASSERT_EQ(write(display[1], "m", 1), 1);
@@ -356,6 +372,7 @@ TEST(IdlePriorityWakeDeathTest, ACloseSignalRaisesTheThreadForGood) {
         install_close_signals(std::chrono::milliseconds(5000));
         IdlePriority priority(std::make_unique<FakeGroup>(0, false));
         priority.set_idle(true);
+        go_quiet(priority);
         if (sched_getscheduler(0) != SCHED_IDLE) std::exit(2);
         kill(getpid(), SIGTERM);
         if (!eventually([] { return sched_getscheduler(0) == SCHED_OTHER; })) std::exit(3);

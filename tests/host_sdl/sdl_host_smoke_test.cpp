@@ -81,12 +81,30 @@ TEST_F(SdlHostSmoke, AFocusLossLowersTheThreadAndAGainRaisesItInThatPump) {
   ASSERT_EQ(sched_getscheduler(0), SCHED_OTHER);
   push(window_event(sdl_id(id), SDL_WINDOWEVENT_FOCUS_LOST));
   host_->pump_events();
+  // Quiet pumps for a while after the loss: then the idle class.
+  const auto quiet_until = std::chrono::steady_clock::now() + 3 * IdlePriority::kQuiet;
+  while (std::chrono::steady_clock::now() < quiet_until) host_->pump_events();
   EXPECT_EQ(sched_getscheduler(0), SCHED_IDLE) << "the background loop would take a core from others";
-  host_->pump_events();
-  EXPECT_EQ(sched_getscheduler(0), SCHED_IDLE) << "a pump with nothing in it changes nothing";
   push(window_event(sdl_id(id), SDL_WINDOWEVENT_FOCUS_GAINED));
   host_->pump_events();
   EXPECT_EQ(sched_getscheduler(0), SCHED_OTHER) << "the scene would play at the idle class";
+}
+
+// A close asked for in the background is carried out at the normal class,
+// even where a focus loss comes in the same pump.
+TEST_F(SdlHostSmoke, AWindowCloseIsNeverCarriedOutAtTheIdleClass) {
+  rlimit limit{};
+  if (getrlimit(RLIMIT_NICE, &limit) != 0 || (geteuid() != 0 && limit.rlim_cur < 20))
+    GTEST_SKIP() << "this user may not leave the idle class";
+  const WindowId id = make_main_window();
+  drain();
+  if (SDL_GetKeyboardFocus() != nullptr) GTEST_SKIP() << "the dummy driver gave a window the focus";
+  push(window_event(sdl_id(id), SDL_WINDOWEVENT_CLOSE));
+  push(window_event(sdl_id(id), SDL_WINDOWEVENT_FOCUS_LOST));
+  host_->pump_events();
+  const auto quiet_until = std::chrono::steady_clock::now() + 3 * IdlePriority::kQuiet;
+  while (std::chrono::steady_clock::now() < quiet_until) host_->pump_events();
+  EXPECT_EQ(sched_getscheduler(0), SCHED_OTHER) << "the close would be starved on a busy core";
 }
 
 TEST_F(SdlHostSmoke, MakesAHiddenBorderlessWindowAndShowsItOnRequest) {

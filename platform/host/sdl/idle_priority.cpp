@@ -216,10 +216,16 @@ void IdlePriority::set_idle(bool idle, int display) {
   {
     const std::lock_guard<std::mutex> lock(mutex_);
     display_ = display;
-    group_due_ = Clock::now() + kGroupAfter;
   }
-  lower_thread();
-  kick();
+  // Lowered once things are quiet: the loss comes with messages of its own
+  // (and a close may follow it in the same pump).
+  awake_.store(true);
+  quiet_since_ = Clock::now();
+}
+
+void IdlePriority::stay_awake() {
+  for_good_.store(true);
+  set_idle(false);
 }
 
 void IdlePriority::lower_again(bool busy) {
@@ -337,11 +343,19 @@ void IdlePriority::watch() {
       int nice = 0;
       // One already at 19 or above needs nothing; one below 0 could not
       // come back without privilege.
-      if (idle_.load() && !awake_.load() && !for_good_.load() && !group_lowered_ &&
-          group_->read_nice(nice) && nice >= 0 && nice < kBackgroundGroupNice && group_->ours_alone() &&
-          group_->write_nice(kBackgroundGroupNice) == 0) {
-        group_nice_ = nice;
-        group_lowered_ = true;
+      const auto still_background = [&] { return idle_.load() && !awake_.load() && !for_good_.load(); };
+      if (still_background() && !group_lowered_ && group_->read_nice(nice) && nice >= 0 &&
+          nice < kBackgroundGroupNice) {
+        // The look through the process table takes a while: the program's
+        // thread must not wait for it meanwhile.
+        lock.unlock();
+        const bool alone = group_->ours_alone();
+        lock.lock();
+        if (alone && still_background() && !group_lowered_ && !group_due_ && !stopping_ &&
+            group_->write_nice(kBackgroundGroupNice) == 0) {
+          group_nice_ = nice;
+          group_lowered_ = true;
+        }
       }
     }
   }

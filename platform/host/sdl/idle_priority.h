@@ -92,17 +92,19 @@ class IdlePriority {
   IdlePriority& operator=(const IdlePriority&) = delete;
   ~IdlePriority() { stop(); }
 
-  // Lowers the calling thread to the idle class (true) or gives it back the
-  // class it had (false), the group with it. `display` is the descriptor of
-  // the display connection, whose first message raises the program again
-  // (-1: none). Call from the same thread each time; never waits.
+  // Lowers the calling thread to the idle class (true: once lower_again()
+  // finds it quiet) or gives it back the class it had (false), the group
+  // with it. `display` is the descriptor of the display connection, whose
+  // first message raises the program again (-1: none). Call from the same
+  // thread each time; never waits.
   void set_idle(bool idle, int display = -1);
+  // The program is closing: at its normal class from now on.
+  void stay_awake();
   bool idle() const { return idle_.load(); }
-  // After each pump, with whether it had anything to hand on: where a
-  // message raised a program that is still in the background, lowers it
-  // again once it has had nothing for kQuiet (what the message asked for is
-  // done after the pump, and follow-up messages come in a burst). Never
-  // after a close signal.
+  // After each pump, with whether it had anything to hand on: a program in
+  // the background (just gone there, or raised by a message) is lowered once
+  // it has had nothing for kQuiet (what a message asks for is done after the
+  // pump, and follow-up messages come in a burst). Never after a close.
   void lower_again(bool busy);
   // Raised while in the background, by a message or a signal.
   bool woken() const { return awake_.load(); }

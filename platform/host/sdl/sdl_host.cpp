@@ -260,7 +260,7 @@ void SdlHost::pump_events() {
     if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
       background_.set_idle(false);  // before the activation can draw anything
     if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE)
-      background_.set_idle(false);  // a close is not background work
+      background_.stay_awake();  // a close is not background work
     if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
       focus_lost = true;
     handle(event);
@@ -285,7 +285,7 @@ void SdlHost::pump_events() {
 void SdlHost::deliver_close_signal() {
   if (close_delivered_ || close_signal() == 0 || windows_.main() == 0) return;
   close_delivered_ = true;
-  background_.set_idle(false);  // a close is not background work
+  background_.stay_awake();  // a close is not background work
   Event close;
   close.kind = Event::Kind::CloseRequested;
   close.window = windows_.main();
