@@ -348,7 +348,9 @@ TEST(IdlePriorityWake, TheFirstMessageRaisesTheThreadAndItGoesBackAfter) {
     ASSERT_EQ(read(display[0], &message, 1), 1);
     // What the message asked for is done at the normal class, and so is
     // whatever follows at once; quiet for a while, it goes back.
-    priority.lower_again(true);
+    priority.lower_again(false);
+    std::this_thread::sleep_for(IdlePriority::kQuiet + std::chrono::milliseconds(20));
+    priority.lower_again(true);  // a pump with something in it: quiet from now on
     EXPECT_EQ(sched_getscheduler(0), SCHED_OTHER) << "lowered while busy with the message";
     EXPECT_TRUE(eventually([&] {
       priority.lower_again(false);
