@@ -48,7 +48,7 @@ CLOSE_LIMIT = 2.0
 ALT_F4_LIMIT = 0.5
 BUSY_LOOPS = 4
 # Longer than the program waits in the background before it lowers its
-# session group (200 ms).
+# session group (100 ms quiet, then 200 ms).
 GROUP_SETTLED = 0.6
 
 

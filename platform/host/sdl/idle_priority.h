@@ -106,7 +106,8 @@ class IdlePriority {
   // it has had nothing for kQuiet (what a message asks for is done after the
   // pump, and follow-up messages come in a burst). Never after a close.
   void lower_again(bool busy);
-  // Raised while in the background, by a message or a signal.
+  // In the background but not (yet) lowered: just gone there, or raised by
+  // a message or a signal.
   bool woken() const { return awake_.load(); }
   // The group's nice is lowered now (for the tests and the host's checks).
   bool group_lowered() const;
