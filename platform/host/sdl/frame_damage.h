@@ -11,18 +11,10 @@
 #include <span>
 #include <vector>
 
+#include "band.h"
 #include "platform/host/host.h"
 
 namespace platform::host::sdl {
-
-// Frame pixels [left, right) x [top, bottom).
-struct Band {
-  int top = 0;
-  int bottom = 0;
-  int left = 0;
-  int right = 0;
-  friend bool operator==(const Band&, const Band&) = default;
-};
 
 // Rows added top to bottom become a few bands: the next row of the last band
 // widens it; other rows start a new band while there is room, and are folded
