@@ -592,6 +592,7 @@ void SdlHost::leave_fullscreen() {
     SDL_SetWindowResizable(w->sdl.get(), SDL_FALSE);
     place_window(w->sdl.get(), SDL_Rect{w->request.x, w->request.y, w->request.width, w->request.height});
   }
+  apply_cursor();  // the program's own again
 }
 
 void SdlHost::present(const FrameView& frame) {
