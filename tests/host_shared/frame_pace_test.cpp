@@ -100,14 +100,14 @@ TEST(FramePace, NearestRefreshTakesTheEarlierOfTwoEquallyClose) {
 
 // A program that hands each frame over as soon as the one before is shown
 // (plus the time it takes to draw), for ten seconds, on displays of several
-// rates. The mode's 60 Hz holds on every display at least that fast, each
-// frame on the refresh nearest its due time; a slower display shows every
-// frame, one a refresh.
+// rates. The mode's 60 Hz holds on every display, each frame on the refresh
+// nearest its due time where the display is at least that fast; a slower
+// display shows only some of them, the frames still due at the mode's pace.
 TEST(FramePace, SixtyFramesASecondOnEveryDisplayEachOnTheRefreshNearestItsDue) {
   const struct {
     int hz;
     double fps;
-  } cases[] = {{60, 60}, {75, 60}, {120, 60}, {144, 60}, {165, 60}, {240, 60}, {360, 60}, {50, 50}};
+  } cases[] = {{60, 60}, {75, 60}, {120, 60}, {144, 60}, {165, 60}, {240, 60}, {360, 60}, {50, 60}, {30, 60}};
   for (const auto& c : cases) {
     for (const Clock::duration draw : {Clock::duration::zero(), Clock::duration(milliseconds(3))}) {
       SCOPED_TRACE(testing::Message() << c.hz << " Hz, drawing "
@@ -119,12 +119,14 @@ TEST(FramePace, SixtyFramesASecondOnEveryDisplayEachOnTheRefreshNearestItsDue) {
       bool on_grid = true;
       bool near_due = true;
       bool one_refresh_each = true;
+      bool exactly_due = true;
       while (shown - first < seconds(10)) {
         const Clock::time_point next = timeline.frame_presented(shown + draw);
-        on_grid = on_grid && timeline.nearest_refresh(next) == next;
+        on_grid = on_grid && (timeline.nearest_refresh(next) == next || c.hz < 60);
         one_refresh_each = one_refresh_each && next > shown;
         const Clock::time_point due = first + frames * timeline.mode_period();
         near_due = near_due && std::abs((next - due).count()) <= timeline.period().count() / 2;
+        exactly_due = exactly_due && (c.hz >= 60 || next == due);
         shown = next;
         ++frames;
       }
@@ -132,7 +134,8 @@ TEST(FramePace, SixtyFramesASecondOnEveryDisplayEachOnTheRefreshNearestItsDue) {
       EXPECT_NEAR(fps, c.fps, 0.5);
       EXPECT_TRUE(on_grid);
       EXPECT_TRUE(one_refresh_each);
-      EXPECT_TRUE(near_due || c.hz < 60);
+      EXPECT_TRUE(near_due);
+      EXPECT_TRUE(exactly_due) << "a slower display must not move a frame off its due time";
     }
   }
 }
@@ -163,11 +166,15 @@ TEST(FramePace, AFrameTooLateForItsDueTimeStartsThePaceAfresh) {
   EXPECT_EQ(timeline.frame_presented(kOrigin + seconds(60) + microseconds(500)), kOrigin + seconds(60) + milliseconds(4));
 }
 
-TEST(FramePace, FramesHandedOverUnwaitedOnASlowDisplayEachGetARefreshOfTheirOwn) {
+TEST(FramePace, FramesHandedOverUnwaitedOnASlowDisplayKeepTheModesPace) {
   RefreshTimeline timeline(milliseconds(40), kOrigin);  // 25 Hz
   EXPECT_EQ(timeline.frame_presented(kOrigin + milliseconds(1)), kOrigin + milliseconds(40));
-  // Due at 56 2/3, nearest the 40 ms refresh, which has a frame already.
-  EXPECT_EQ(timeline.frame_presented(kOrigin + milliseconds(2)), kOrigin + milliseconds(80));
+  // Due at 56 2/3, between refreshes: the display shows whichever frame is
+  // the last at its 80 ms refresh.
+  EXPECT_EQ(timeline.frame_presented(kOrigin + milliseconds(2)), kOrigin + milliseconds(40) + timeline.mode_period());
+  EXPECT_EQ(timeline.frame_presented(kOrigin + milliseconds(57)), kOrigin + milliseconds(40) + 2 * timeline.mode_period());
+  // Too late for its due time: afresh from the next refresh.
+  EXPECT_EQ(timeline.frame_presented(kOrigin + milliseconds(100)), kOrigin + milliseconds(120));
 }
 
 TEST(FramePace, APresentThatWaitedForTheRefreshMovesTheGridToIt) {

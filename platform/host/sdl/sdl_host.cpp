@@ -52,13 +52,6 @@ constexpr std::chrono::milliseconds kFocusLook{500};
 // pump_events() must return even if handling an event makes new ones.
 constexpr int kEventsPerPump = 1024;
 
-int display_refresh_hz(SDL_Window* window) {
-  SDL_DisplayMode mode{};
-  const int display = SDL_GetWindowDisplayIndex(window);
-  if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) return 0;
-  return mode.refresh_rate;
-}
-
 // The window's changes that decide whether a focus loss still calls for a
 // minimise.
 std::optional<FocusMinimise::Change> focus_change(const SDL_Event& event) {
@@ -349,6 +342,7 @@ void SdlHost::pump_events() {
     deliver(lost);
   }
   settle_focus_loss();
+  follow_refresh();
   // No window of the process is active: the program's loop spins until one
   // is, so let it have only what nobody else wants.
   if (focus_lost && SDL_GetKeyboardFocus() == nullptr) background_.set_idle(true);
@@ -392,6 +386,14 @@ void SdlHost::settle_focus_loss() {
   }
   // A window steps aside by itself when another one is chosen.
   if (minimise_due && !fullscreen_->windowed) SDL_MinimizeWindow(window);
+}
+
+void SdlHost::follow_refresh() {
+  if (!fullscreen_ || !fullscreen_->refresh) return;
+  const int hz = fullscreen_->refresh->hz();
+  if (hz <= 0 || hz == fullscreen_->refresh_hz) return;
+  fullscreen_->refresh_hz = hz;
+  timeline_.change_period(refresh_period(hz));
 }
 
 void SdlHost::wait_events(std::chrono::milliseconds timeout) {
@@ -494,19 +496,26 @@ bool SdlHost::enter_fullscreen(WindowId window, int width, int height) {
         // SDL asks for fullscreen on the output its window's place is on.
         SDL_SetWindowPosition(target, screen->bounds.x, screen->bounds.y);
       }
+      // A configure the compositor sent before it saw the request makes SDL
+      // 2.26 leave fullscreen for a moment and pin a fixed-size window to its
+      // windowed size, which the compositor then keeps in fullscreen too. A
+      // resizable window is not pinned; the window manager has placed it by now.
+      if (wayland_) SDL_SetWindowResizable(target, SDL_TRUE);
       if (!x11_ask_fullscreen(target, true) &&
           SDL_SetWindowFullscreen(target, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
         return false;
     }
-    const int refresh_hz =
-        options_.display_refresh_hz > 0 ? options_.display_refresh_hz : display_refresh_hz(target);
+    std::unique_ptr<DisplayRefresh> refresh =
+        options_.display_refresh_hz > 0 ? nullptr : DisplayRefresh::of(target);
+    const int refresh_hz = refresh ? refresh->hz() : options_.display_refresh_hz;
     const Clock::duration period = refresh_period(refresh_hz);
     std::unique_ptr<Presenter> presenter = Presenter::create(target, period, gl_windows_);
     if (!presenter) {
       if (!x11_ask_fullscreen(target, false)) SDL_SetWindowFullscreen(target, 0);
       return false;
     }
-    fullscreen_ = Fullscreen{window, 0, 0, std::move(presenter), windowed, windowed, std::nullopt};
+    fullscreen_ = Fullscreen{window,   0,        0,       std::move(presenter), std::move(refresh),
+                             refresh_hz, windowed, windowed, std::nullopt};
     timeline_ = RefreshTimeline(period, Clock::now());
     apply_cursor();
   }
@@ -587,7 +596,7 @@ void SdlHost::leave_fullscreen() {
   fullscreen_.reset();
   if (Window* w = windows_.find(window)) {
     if (!x11_ask_fullscreen(w->sdl.get(), false)) SDL_SetWindowFullscreen(w->sdl.get(), 0);
-    // A popup again, as the program made it.
+    // A popup again, as the program made it (a fixed size, on Wayland too).
     if (!x11_ask_frame(w->sdl.get(), false)) SDL_SetWindowBordered(w->sdl.get(), SDL_FALSE);
     SDL_SetWindowResizable(w->sdl.get(), SDL_FALSE);
     place_window(w->sdl.get(), SDL_Rect{w->request.x, w->request.y, w->request.width, w->request.height});

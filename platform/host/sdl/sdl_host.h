@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "display_refresh.h"
 #include "host_keys.h"
 #include "idle_priority.h"
 #include "platform/host/host.h"
@@ -66,6 +67,9 @@ class SdlHost final : public Host {
     int width = 0;
     int height = 0;
     std::unique_ptr<Presenter> presenter;
+    // Followed while playing, unless the options fix the rate.
+    std::unique_ptr<DisplayRefresh> refresh;
+    int refresh_hz = 0;
     // Shown in a framed window rather than over the whole screen.
     bool windowed = false;
     // The window has asked for its frame once.
@@ -97,6 +101,8 @@ class SdlHost final : public Host {
   // The one screen among several that the settings pick, or that the window
   // is on; checked at video start.
   void check_display_setting();
+  // The display's refresh changed: the timeline follows it.
+  void follow_refresh();
 
   SdlHostOptions options_;
   // The program's thread, at the idle class while no window of ours is active.

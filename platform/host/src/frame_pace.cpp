@@ -37,9 +37,13 @@ Clock::time_point RefreshTimeline::nearest_refresh(Clock::time_point t) const {
 Clock::time_point RefreshTimeline::frame_presented(Clock::time_point at) {
   Clock::time_point target{};
   bool on_pace = false;
+  // A display slower than the mode cannot show every frame: the mode's pace
+  // holds, each frame due on its own time, and the display shows the last
+  // one at each of its refreshes, so the scene keeps its speed.
+  const bool slower = period_ > mode_period_;
   if (paced_) {
     const Clock::time_point due = due_ + mode_period_;
-    target = nearest_refresh(due);
+    target = slower ? due : nearest_refresh(due);
     on_pace = target > at;
     if (on_pace) due_ = due;
   }
@@ -48,11 +52,16 @@ Clock::time_point RefreshTimeline::frame_presented(Clock::time_point at) {
     due_ = target;
     paced_ = true;
   }
-  // A display slower than the mode cannot show every frame on its own
-  // refresh; each still gets one, and the pace follows the display.
   if (target <= shown_at_) target = next_refresh_after(shown_at_);
   shown_at_ = target;
   return target;
+}
+
+void RefreshTimeline::change_period(Clock::duration period) {
+  period_ = period > Clock::duration::zero() ? period : refresh_period(0);
+  // The new grid's phase is not known; the last frame's refresh is the best
+  // guess of it.
+  origin_ = shown_at_;
 }
 
 void RefreshTimeline::frame_shown(Clock::time_point at) {

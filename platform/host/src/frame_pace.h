@@ -39,8 +39,14 @@ class RefreshTimeline {
   // becomes shown_at(). The refresh nearest its due time, one mode period
   // after the last frame's; never at or before `at`, and never the last
   // frame's refresh again. A frame too late for its due time starts the pace
-  // afresh at the next refresh.
+  // afresh at the next refresh. On a display slower than the mode a frame
+  // is due on its own time instead, between refreshes: the display shows
+  // only some of the frames, at the mode's pace.
   Clock::time_point frame_presented(Clock::time_point at);
+  // The display's refresh changed (the monitor was switched to another
+  // mode): the pace goes on as it was, on the new refresh from the last
+  // frame's on; a period not positive is 60 Hz.
+  void change_period(Clock::duration period);
   // A frame whose present waited for the refresh itself is on screen at
   // `at`: that refresh is where the display's grid really is.
   void frame_shown(Clock::time_point at);
