@@ -541,8 +541,10 @@ void SdlHost::show_framed(SDL_Window* window, const std::optional<SDL_Rect>& pla
   const std::optional<Screen> screen = screen_for(window, at_start);
   Rect usable{0, 0, mode_width * settings::current().window_scale, mode_height * settings::current().window_scale};
   if (screen) usable = screen->usable;
+  // Without a window manager no frame comes.
+  const bool frame_comes = screen && !(x11_ && !x11_window_manager_running(window));
   const Rect area = fit_window(settings::current().window_scale, mode_width, mode_height, usable,
-                               screen ? window_frame(window) : Frame{});
+                               frame_comes ? window_frame(window) : Frame{});
   place_window(window, to_sdl(area));
 }
 
