@@ -108,17 +108,29 @@ Rect window_area(SDL_Window* window) {
   return area;
 }
 
-// The screen the settings pick, or else the one the window is on.
+// The screen the settings name (when `as_set` and they name one), or else
+// the one the window is on: where the window manager put it, the first
+// screen where nobody places windows.
 std::optional<Screen> screen_for(SDL_Window* window, bool as_set) {
   const std::vector<Screen> screens = list_screens(window);
-  const std::optional<std::size_t> index = as_set ? choose_screen(settings::current().display, screens)
-                                                  : screen_of(window_area(window), screens);
+  const int named = settings::current().display;
+  std::optional<std::size_t> index;
+  if (as_set && named >= 0) {
+    index = choose_screen(named, screens);
+  } else if (const char* driver = SDL_GetCurrentVideoDriver(); driver && std::string_view(driver) != "x11") {
+    // Elsewhere the screens are SDL's displays, and only SDL knows which
+    // one a compositor put the window on.
+    const int display = SDL_GetWindowDisplayIndex(window);
+    if (display >= 0 && static_cast<std::size_t>(display) < screens.size()) index = static_cast<std::size_t>(display);
+  }
+  if (!index && !(as_set && named >= 0)) index = screen_of(window_area(window), screens);
   if (!index) return std::nullopt;
   return screens[*index];
 }
 
-// The whole screen the settings pick (the first offered, unless one is
-// named), where the window is placed before it asks for fullscreen.
+// The whole screen the settings name, or else the one the window is on,
+// where the window is placed before it asks for fullscreen: on one output
+// split into several monitors, one of them, not the whole output.
 void cover_display(SDL_Window* window) {
   if (const std::optional<Screen> screen = screen_for(window, true)) {
     place_window(window, to_sdl(screen->bounds));
@@ -492,9 +504,10 @@ bool SdlHost::enter_fullscreen(WindowId window, int width, int height) {
     } else {
       if (!wayland_) {
         cover_display(target);
-      } else if (const std::optional<Screen> screen = screen_for(target, true)) {
+      } else if (settings::current().display >= 0) {
         // SDL asks for fullscreen on the output its window's place is on.
-        SDL_SetWindowPosition(target, screen->bounds.x, screen->bounds.y);
+        if (const std::optional<Screen> screen = screen_for(target, true))
+          SDL_SetWindowPosition(target, screen->bounds.x, screen->bounds.y);
       }
       // A configure the compositor sent before it saw the request makes SDL
       // 2.26 leave fullscreen for a moment and pin a fixed-size window to its
@@ -579,12 +592,8 @@ void SdlHost::switch_view() {
     // A window manager or compositor puts a window back where it was before
     // its fullscreen; SDL does on Wayland. Without one the program must.
     const bool restored_for_us = wayland_ || x11_window_manager_running(target);
-    std::optional<SDL_Rect> place = fullscreen_->window_place;
-    if (place && restored_for_us) {
-      if (!fullscreen_->framed) show_framed(target, place, fullscreen_->width, fullscreen_->height, false);
-    } else {
-      show_framed(target, place, fullscreen_->width, fullscreen_->height, false);
-    }
+    const std::optional<SDL_Rect>& place = fullscreen_->window_place;
+    if (!place || !restored_for_us) show_framed(target, place, fullscreen_->width, fullscreen_->height, false);
     fullscreen_->framed = true;
     fullscreen_->windowed = true;
   }
@@ -595,12 +604,17 @@ void SdlHost::leave_fullscreen() {
   if (!fullscreen_) return;
   minimise_.cancel();
   const WindowId window = fullscreen_->window;
+  const bool framed = fullscreen_->framed;
   fullscreen_.reset();
   if (Window* w = windows_.find(window)) {
     if (!x11_ask_fullscreen(w->sdl.get(), false)) SDL_SetWindowFullscreen(w->sdl.get(), 0);
-    // A popup again, as the program made it (a fixed size, on Wayland too).
-    if (!x11_ask_frame(w->sdl.get(), false)) SDL_SetWindowBordered(w->sdl.get(), SDL_FALSE);
-    SDL_SetWindowResizable(w->sdl.get(), SDL_FALSE);
+    if (framed) {
+      // A popup again, as the program made it.
+      if (!x11_ask_frame(w->sdl.get(), false)) SDL_SetWindowBordered(w->sdl.get(), SDL_FALSE);
+      SDL_SetWindowResizable(w->sdl.get(), SDL_FALSE);
+    } else if (wayland_) {
+      SDL_SetWindowResizable(w->sdl.get(), SDL_FALSE);
+    }
     place_window(w->sdl.get(), SDL_Rect{w->request.x, w->request.y, w->request.width, w->request.height});
   }
   apply_cursor();  // the program's own again
