@@ -190,3 +190,20 @@ TEST(FramePace, APresentThatWaitedForTheRefreshMovesTheGridToIt) {
 
 }  // namespace
 }  // namespace platform::host
+
+namespace platform::host {
+namespace {
+
+// A frame whose due refresh is the very instant it is handed over is late
+// for it: no present can reach a refresh that is already happening.
+TEST(RefreshTimeline, AFrameHandedOverOnItsDueRefreshGoesToTheNextOne) {
+  RefreshTimeline timeline(milliseconds(10), kOrigin, milliseconds(20));
+  EXPECT_EQ(timeline.frame_presented(kOrigin + milliseconds(1)), kOrigin + milliseconds(10));
+  // Due one mode period on, at +30: exactly now.
+  EXPECT_EQ(timeline.frame_presented(kOrigin + milliseconds(30)), kOrigin + milliseconds(40));
+  // The pace starts afresh from there.
+  EXPECT_EQ(timeline.frame_presented(kOrigin + milliseconds(41)), kOrigin + milliseconds(60));
+}
+
+}  // namespace
+}  // namespace platform::host

@@ -18,6 +18,7 @@
 #include <thread>
 
 #include "close_signals.h"
+#include "display_fd.h"
 #include "display_link.h"
 #include "event_translate.h"
 #include "gl_probe.h"
@@ -91,9 +92,8 @@ std::optional<FocusMinimise::Change> focus_change(const SDL_Event& event) {
   std::exit(1);
 }
 
-// Makes the window cover its display before asking for fullscreen. A window
-// manager would do that on the request; without one nothing does, and SDL
-// would lay frames out for a screen-sized window it does not have.
+// Moves and sizes the window to an area of the screen: the display it
+// covers, a refit after a resize, or its own place again.
 void place_window(SDL_Window* window, const SDL_Rect& area) {
   SDL_SetWindowSize(window, std::max(1, area.w), std::max(1, area.h));
   SDL_SetWindowPosition(window, area.x, area.y);
@@ -128,9 +128,11 @@ std::optional<Screen> screen_for(SDL_Window* window, bool as_set) {
   return screens[*index];
 }
 
-// The whole screen the settings name, or else the one the window is on,
-// where the window is placed before it asks for fullscreen: on one output
-// split into several monitors, one of them, not the whole output.
+// Makes the window cover its display before asking for fullscreen. A window
+// manager would do that on the request; without one nothing does, and SDL
+// would lay frames out for a screen-sized window it does not have. The
+// display is the one the settings name, or else the one the window is on:
+// on one output split into several monitors, one of them, not the output.
 void cover_display(SDL_Window* window) {
   if (const std::optional<Screen> screen = screen_for(window, true)) {
     place_window(window, to_sdl(screen->bounds));
@@ -175,6 +177,8 @@ SdlHost::SdlHost(const SdlHostOptions& options)
     : options_(options), epoch_(Clock::now()), timeline_(refresh_period(0), epoch_) {}
 
 SdlHost::~SdlHost() {
+  // The watcher looks at the display's connection: done before it closes.
+  background_.stop();
   fullscreen_.reset();
   windows_.clear();
   if (video_started_) SDL_Quit();
@@ -283,7 +287,6 @@ void SdlHost::destroy_window(WindowId window) {
     minimise_.cancel();
   }
   windows_.remove(window);
-  if (windows_.empty()) close_finished();
 }
 
 void SdlHost::show_window(WindowId window, bool visible) {
@@ -331,9 +334,13 @@ void SdlHost::pump_events() {
   if (!video_started_) return;
   deliver_close_signal();
   bool focus_lost = false;
-  const auto take = [this, &focus_lost](const SDL_Event& event) {
+  int taken = 0;
+  const auto take = [this, &focus_lost, &taken](const SDL_Event& event) {
+    ++taken;
     if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
       background_.set_idle(false);  // before the activation can draw anything
+    if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE)
+      background_.stay_awake();  // a close is not background work
     if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
       focus_lost = true;
     handle(event);
@@ -357,12 +364,17 @@ void SdlHost::pump_events() {
   follow_refresh();
   // No window of the process is active: the program's loop spins until one
   // is, so let it have only what nobody else wants.
-  if (focus_lost && SDL_GetKeyboardFocus() == nullptr) background_.set_idle(true);
+  if (focus_lost && SDL_GetKeyboardFocus() == nullptr)
+    background_.set_idle(true, display_fd(sdl_window(windows_.main())));
+  // A message woke it and left it in the background: back to the idle class
+  // once things are quiet.
+  background_.lower_again(taken > 0);
 }
 
 void SdlHost::deliver_close_signal() {
   if (close_delivered_ || close_signal() == 0 || windows_.main() == 0) return;
   close_delivered_ = true;
+  background_.stay_awake();  // a close is not background work
   Event close;
   close.kind = Event::Kind::CloseRequested;
   close.window = windows_.main();

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The SDL2 implementation of the host seam. Internal to the host library and
 // its tests; everything else sees only platform::host::Host. Does not start
-// SDL when made: the first window or display mode does.
+// SDL when made: the first window does.
 #pragma once
 
 #include <SDL.h>
