@@ -646,18 +646,22 @@ def sanitized(program):
 def run_short_of_descriptors(run, program):
     """Too few file descriptors, with the X server up: the message names them.
 
-    With 4 the display cannot be reached; with 5 it can, but not a picture too.
-    With 6, one more than the display and a picture take, the scene plays and
-    closes as always, and nothing is said. A sanitizer build needs two more
-    (its runtime opens a pipe of its own the first time it checks an object's
-    type), and says so at 6 and 7 (with fewer its runtime cannot even check
-    the application object, before the program's first line runs)."""
+    The program holds two descriptors of its own before the display starts
+    (its close signals' and their watcher's) and asks for three more free: the
+    display's connection, what it opens beside, and a picture at a time, then
+    one for its idle watcher. So below 8 it refuses with one line naming them,
+    and with 8 the scene plays and closes as always, and nothing is said. A
+    sanitizer build needs two more (its runtime opens a pipe of its own the
+    first time it checks an object's type); with fewer than 8 its runtime
+    cannot even check the objects made before the program's first line
+    runs, so only 8 and 9 are asked to say so."""
     if run.launcher:
         # The emulator needs descriptors of its own before the program starts.
         run.log("ulimit -n 4 and 5: not tried under an emulator")
         return
     spare = 2 if sanitized(program) else 0
-    for limit in range(4 + spare, 6 + spare):
+    fewest = 8 + spare
+    for limit in range(fewest - 2 if spare else 4, fewest):
         result = subprocess.run(run.command(program), env=run.desk.env, cwd=run.desk.env["HOME"],
                                 stdin=subprocess.DEVNULL, capture_output=True, timeout=15,
                                 preexec_fn=lambda: resource.setrlimit(resource.RLIMIT_NOFILE, (limit, limit)))
@@ -666,7 +670,7 @@ def run_short_of_descriptors(run, program):
         assert result.returncode == 1, f"expected exit code 1, got {result.returncode}"
         lines = said.splitlines()
         assert len(lines) == 1 and "file descriptors" in lines[0], f"expected one line naming them: {said!r}"
-    limit = 6 + spare
+    limit = fewest
     desk = run.desk
     with tempfile.TemporaryFile() as stderr:
         process = desk.start(["sh", "-c", f'ulimit -n {limit} && exec "$0"', program], cwd=desk.env["HOME"],
