@@ -40,11 +40,16 @@ function(qv_test name)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS unit TIMEOUT ${timeout})
 endfunction()
 
-# qv_library(name DIR dir [PUBLIC_INCLUDE dir...] [DEPS target...]): a static
-# library of every .cpp in dir (an interface library while dir has none yet).
+# qv_library(name DIR dir... [PUBLIC_INCLUDE dir...] [DEPS target...]): a static
+# library of every .cpp directly in the dirs (an interface library while they
+# have none yet).
 function(qv_library name)
-  cmake_parse_arguments(ARG "" "DIR" "PUBLIC_INCLUDE;DEPS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp)
+  cmake_parse_arguments(ARG "" "" "DIR;PUBLIC_INCLUDE;DEPS" ${ARGN})
+  set(sources)
+  foreach(dir ${ARG_DIR})
+    file(GLOB dir_sources CONFIGURE_DEPENDS ${dir}/*.cpp)
+    list(APPEND sources ${dir_sources})
+  endforeach()
   if(sources)
     add_library(${name} STATIC ${sources})
     qv_warnings(${name})

@@ -4,7 +4,7 @@
 // teardown that never ends; a close that ends in time keeps its exit code; a
 // start that overruns its deadline ends with exit code 1 and its line, and
 // one that finishes in time goes on.
-#include "close_signals.h"
+#include "session/close_signals.h"
 
 #include <gtest/gtest.h>
 #include <poll.h>

@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "display_link.h"
+#include "x11/display_link.h"
 
 namespace platform::host::sdl {
 namespace {

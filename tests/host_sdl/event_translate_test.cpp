@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "event_translate.h"
+#include "input/event_translate.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // When a focus loss of the exclusive-mode window still calls for a minimise:
 // not when the loss came from the user's own minimise, nor after a restore
 // or a focus that came later.
-#include "focus_minimise.h"
+#include "session/focus_minimise.h"
 
 #include <gtest/gtest.h>
 

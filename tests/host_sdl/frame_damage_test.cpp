@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // What the framebuffer sends after each frame: the whole first frame, then
 // only the bands of rows that changed, each as wide as its widest change.
-#include "frame_damage.h"
+#include "present/frame_damage.h"
 
 #include <gtest/gtest.h>
 

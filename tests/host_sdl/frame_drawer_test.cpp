@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The framebuffer drawing on plain SDL surfaces of the usual screen formats:
 // the host's own scaler for 32-bit screens, SDL's conversion for the rest.
-#include "frame_drawer.h"
+#include "present/frame_drawer.h"
 
 #include <gtest/gtest.h>
 

@@ -15,11 +15,11 @@
 #include <string>
 #include <vector>
 
-#include "buffer_turns.h"
-#include "presenter.h"
+#include "present/buffer_turns.h"
+#include "present/presenter.h"
+#include "present/window_pixels.h"
 #include "scale_box.h"
 #include "scaler.h"
-#include "window_pixels.h"
 
 namespace platform::host::sdl {
 namespace {

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The keys the host keeps: Alt+Enter and F11, each whole (press, repeats,
 // release), and nothing else.
-#include "host_keys.h"
+#include "input/host_keys.h"
 
 #include <gtest/gtest.h>
 

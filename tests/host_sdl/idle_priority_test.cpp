@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "idle_priority.h"
+#include "session/idle_priority.h"
 
 #include <gtest/gtest.h>
 #include <sched.h>
@@ -18,7 +18,7 @@
 #include <thread>
 #include <vector>
 
-#include "close_signals.h"
+#include "session/close_signals.h"
 
 namespace platform::host::sdl {
 namespace {

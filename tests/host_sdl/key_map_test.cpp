@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "key_map.h"
+#include "input/key_map.h"
 
 #include <gtest/gtest.h>
 

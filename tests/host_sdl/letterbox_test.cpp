@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "letterbox.h"
+#include "present/letterbox.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "refresh_timeline.h"
+#include "present/refresh_timeline.h"
 
 #include <gtest/gtest.h>
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/settings/settings.h"
-#include "presenter.h"
+#include "present/presenter.h"
 #include "rgb565.h"
 #include "scale_box.h"
 

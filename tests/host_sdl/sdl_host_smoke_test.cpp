@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "platform/host/sdl_host.h"
-#include "letterbox.h"
 #include "platform/settings/settings.h"
+#include "present/letterbox.h"
 #include "scale_box.h"
 #include "scaler.h"
 #include "sdl_host.h"

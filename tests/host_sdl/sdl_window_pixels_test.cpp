@@ -9,8 +9,8 @@
 #include <cstring>
 #include <vector>
 
-#include "letterbox.h"
-#include "presenter.h"
+#include "present/letterbox.h"
+#include "present/presenter.h"
 #include "scaler.h"
 
 namespace platform::host::sdl {

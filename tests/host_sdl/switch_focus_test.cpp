@@ -2,7 +2,7 @@
 // A focus loss right after a switch is held; given back, the program never
 // hears of it; not given back, it is handed on late; away from a switch it
 // goes at once.
-#include "switch_focus.h"
+#include "session/switch_focus.h"
 
 #include <gtest/gtest.h>
 

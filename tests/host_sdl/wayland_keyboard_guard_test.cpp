@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "wayland_keyboard_guard.h"
+#include "wayland/wayland_keyboard_guard.h"
 
 namespace platform::host::sdl {
 namespace {

@@ -20,10 +20,10 @@
 #include <thread>
 #include <vector>
 
-#include "letterbox.h"
-#include "presenter.h"
+#include "present/letterbox.h"
+#include "present/presenter.h"
+#include "present/window_pixels.h"
 #include "scaler.h"
-#include "window_pixels.h"
 
 namespace platform::host::sdl {
 namespace {

@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "display_link.h"
+#include "x11/display_link.h"
 
 namespace platform::host::sdl {
 namespace {

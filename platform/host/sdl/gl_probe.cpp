@@ -12,7 +12,7 @@
 #include <system_error>
 #include <vector>
 
-#include "presenter.h"
+#include "present/presenter.h"
 
 namespace platform::host::sdl {
 

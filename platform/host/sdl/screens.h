@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "letterbox.h"
+#include "present/letterbox.h"
 
 namespace platform::host::sdl {
 

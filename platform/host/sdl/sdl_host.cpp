@@ -17,19 +17,19 @@
 #include <string_view>
 #include <thread>
 
-#include "close_signals.h"
-#include "display_fd.h"
-#include "display_link.h"
-#include "event_translate.h"
 #include "gl_probe.h"
+#include "input/event_translate.h"
 #include "mode_limits.h"
+#include "platform/host/sdl_host.h"
 #include "platform/settings/settings.h"
 #include "platform/startup_failure.h"
 #include "scale_box.h"
 #include "screens.h"
+#include "session/close_signals.h"
+#include "session/display_fd.h"
 #include "video_start.h"
 #include "window_fit.h"
-#include "platform/host/sdl_host.h"
+#include "x11/display_link.h"
 
 namespace platform::host {
 

@@ -12,14 +12,14 @@
 #include <vector>
 
 #include "display_refresh.h"
-#include "host_keys.h"
-#include "idle_priority.h"
+#include "input/host_keys.h"
 #include "platform/host/host.h"
-#include "focus_minimise.h"
 #include "platform/host/sdl_host.h"
-#include "presenter.h"
-#include "refresh_timeline.h"
-#include "switch_focus.h"
+#include "present/presenter.h"
+#include "present/refresh_timeline.h"
+#include "session/focus_minimise.h"
+#include "session/idle_priority.h"
+#include "session/switch_focus.h"
 #include "window_table.h"
 
 namespace platform::host::sdl {

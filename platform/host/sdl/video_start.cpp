@@ -15,10 +15,10 @@
 #include <optional>
 #include <string>
 
-#include "close_signals.h"
 #include "platform/startup_failure.h"
-#include "wayland_keyboard_guard.h"
-#include "wayland_probe.h"
+#include "session/close_signals.h"
+#include "wayland/wayland_keyboard_guard.h"
+#include "wayland/wayland_probe.h"
 
 namespace platform::host::sdl {
 namespace {

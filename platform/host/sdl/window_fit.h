@@ -5,7 +5,7 @@
 // Does not look at any screen itself.
 #pragma once
 
-#include "letterbox.h"
+#include "present/letterbox.h"
 
 namespace platform::host::sdl {
 

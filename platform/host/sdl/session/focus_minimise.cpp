@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "focus_minimise.h"
+#include "session/focus_minimise.h"
 
 namespace platform::host::sdl {
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // One registry round trip on a private connection. Does not bind anything.
-#include "wayland_probe.h"
+#include "wayland/wayland_probe.h"
 
 #include <wayland-client.h>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "wayland_keyboard_guard.h"
+#include "wayland/wayland_keyboard_guard.h"
 
 #include <dlfcn.h>
 #include <SDL.h>

@@ -5,8 +5,8 @@
 // which is then drawn into the box linearly.
 #include <climits>
 
+#include "present/presenter.h"
 #include "scale_box.h"
-#include "presenter.h"
 
 namespace platform::host::sdl {
 namespace {

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 // Event translation. Does not act on any event (no minimising, no fullscreen
 // changes): the host decides that after delivering.
-#include "event_translate.h"
+#include "input/event_translate.h"
 
-#include "key_map.h"
+#include "input/key_map.h"
 
 namespace platform::host::sdl {
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Chooses how frames reach the screen. Does not present anything itself.
-#include "presenter.h"
+#include "present/presenter.h"
 
 #include <climits>
 

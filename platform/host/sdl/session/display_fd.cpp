@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "display_fd.h"
+#include "session/display_fd.h"
 
 #include <SDL_syswm.h>
 #include <wayland-client.h>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The buffers' turns. Does not forget a buffer the compositor never gives
 // back: the caller waits for it, or has none to draw into.
-#include "buffer_turns.h"
+#include "present/buffer_turns.h"
 
 namespace platform::host::sdl {
 

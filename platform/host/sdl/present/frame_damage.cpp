@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Row-by-row comparison against the kept frame. Does not find more than one
 // span per row: a row's change runs from its first to its last changed pixel.
-#include "frame_damage.h"
+#include "present/frame_damage.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Frame drawing into a surface. Does not lock anything but the target, and
 // allocates only when the frame's or the picture's size changes.
-#include "frame_drawer.h"
+#include "present/frame_drawer.h"
 
 #include <cstring>
 

@@ -12,7 +12,7 @@
 
 #include "platform/host/host.h"
 #include "platform/settings/settings.h"
-#include "refresh_timeline.h"
+#include "present/refresh_timeline.h"
 
 namespace platform::host::sdl {
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // SDL's window framebuffer (shared memory with the X server on X11). Does
 // not double-buffer: the window's pixels stay between frames.
-#include "window_pixels.h"
+#include "present/window_pixels.h"
 
 namespace platform::host::sdl {
 namespace {

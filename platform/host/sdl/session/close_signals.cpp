@@ -2,7 +2,7 @@
 // The handler touches only lock-free atomics and an eventfd, which is all an
 // async-signal-safe handler may; everything else is the watch thread's, under
 // a mutex.
-#include "close_signals.h"
+#include "session/close_signals.h"
 
 #include <poll.h>
 #include <pthread.h>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "display_link.h"
+#include "x11/display_link.h"
 
 #include <SDL_syswm.h>
 #include <wayland-client.h>

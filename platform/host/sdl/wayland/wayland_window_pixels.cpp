@@ -13,10 +13,10 @@
 #include <cstdint>
 #include <cstring>
 
-#include "buffer_turns.h"
 #include "mode_limits.h"
-#include "presenter.h"
-#include "window_pixels.h"
+#include "present/buffer_turns.h"
+#include "present/presenter.h"
+#include "present/window_pixels.h"
 
 namespace platform::host::sdl {
 namespace {

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Key symbol mapping. Does not look at scan codes or the keyboard layout:
 // Win32 letter keys follow the layout too, so the layout's symbol is right.
-#include "key_map.h"
+#include "input/key_map.h"
 
 #include <array>
 

@@ -2,7 +2,7 @@
 // Scheduling class of the program's thread while it is in the background.
 // Linux only. The thread's class changes by its id, so the watcher can raise
 // it; the group's nice through /proc/self/autogroup.
-#include "idle_priority.h"
+#include "session/idle_priority.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -20,7 +20,7 @@
 #include <string>
 #include <system_error>
 
-#include "close_signals.h"
+#include "session/close_signals.h"
 
 namespace platform::host::sdl {
 namespace {

@@ -7,9 +7,9 @@
 
 #include <SDL.h>
 
-#include "letterbox.h"
 #include "platform/host/host.h"
-#include "presenter.h"
+#include "present/letterbox.h"
+#include "present/presenter.h"
 #include "scaler.h"
 
 namespace platform::host::sdl {

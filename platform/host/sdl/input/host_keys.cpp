@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "host_keys.h"
+#include "input/host_keys.h"
 
 #include <algorithm>
 

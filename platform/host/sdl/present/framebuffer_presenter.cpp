@@ -6,11 +6,11 @@
 // paces). After the window changes size it shows black until the next frame.
 #include <array>
 
-#include "frame_damage.h"
-#include "frame_drawer.h"
-#include "window_pixels.h"
+#include "present/frame_damage.h"
+#include "present/frame_drawer.h"
+#include "present/presenter.h"
+#include "present/window_pixels.h"
 #include "scale_box.h"
-#include "presenter.h"
 
 namespace platform::host::sdl {
 namespace {

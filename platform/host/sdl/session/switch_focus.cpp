@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "switch_focus.h"
+#include "session/switch_focus.h"
 
 namespace platform::host::sdl {
 

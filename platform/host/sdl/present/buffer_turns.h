@@ -6,7 +6,7 @@
 
 #include <array>
 
-#include "window_pixels.h"
+#include "present/window_pixels.h"
 
 namespace platform::host::sdl {
 
