@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "wayland/wayland_display.h"
 #include "x11/display_link.h"
 
 namespace platform::host::sdl {

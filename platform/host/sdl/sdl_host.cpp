@@ -29,7 +29,6 @@
 #include "session/display_fd.h"
 #include "video_start.h"
 #include "window_fit.h"
-#include "x11/display_link.h"
 
 namespace platform::host {
 
@@ -43,12 +42,8 @@ namespace platform::host::sdl {
 namespace {
 
 constexpr int kLargestIcon = 1024;
-// How often a window is mapped again while the window manager has not done
-// it, and for how long at most (the display's start-up deadline).
-constexpr std::chrono::milliseconds kMapAgain{250};
-constexpr std::chrono::milliseconds kMapPatience{5000};
 // How often an unfocused fullscreen window looks whether the focus was left
-// to nobody (one round trip to the X server).
+// to nobody (one round trip to the display server).
 constexpr std::chrono::milliseconds kFocusLook{500};
 // pump_events() must return even if handling an event makes new ones.
 constexpr int kEventsPerPump = 1024;
@@ -111,15 +106,14 @@ Rect window_area(SDL_Window* window) {
 // The screen the settings name (when `as_set` and they name one), or else
 // the one the window is on: where the window manager put it, the first
 // screen where nobody places windows.
-std::optional<Screen> screen_for(SDL_Window* window, bool as_set) {
+std::optional<Screen> screen_for(DisplayServer& server, SDL_Window* window, bool as_set) {
   const std::vector<Screen> screens = list_screens(window);
   const int named = settings::current().display;
   std::optional<std::size_t> index;
   if (as_set && named >= 0) {
     index = choose_screen(named, screens);
-  } else if (const char* driver = SDL_GetCurrentVideoDriver(); driver && std::string_view(driver) != "x11") {
-    // Elsewhere the screens are SDL's displays, and only SDL knows which
-    // one a compositor put the window on.
+  } else if (server.screens_are_sdl_displays()) {
+    // Only SDL knows which of its displays a compositor put the window on.
     const int display = SDL_GetWindowDisplayIndex(window);
     if (display >= 0 && static_cast<std::size_t>(display) < screens.size()) index = static_cast<std::size_t>(display);
   }
@@ -133,8 +127,8 @@ std::optional<Screen> screen_for(SDL_Window* window, bool as_set) {
 // would lay frames out for a screen-sized window it does not have. The
 // display is the one the settings name, or else the one the window is on:
 // on one output split into several monitors, one of them, not the output.
-void cover_display(SDL_Window* window) {
-  if (const std::optional<Screen> screen = screen_for(window, true)) {
+void cover_display(DisplayServer& server, SDL_Window* window) {
+  if (const std::optional<Screen> screen = screen_for(server, window, true)) {
     place_window(window, to_sdl(screen->bounds));
     return;
   }
@@ -201,33 +195,15 @@ bool SdlHost::start_video() {
   // the CPU.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   skip_starting_a_session_bus();
-  // The window's X11 class and Wayland app id name the desktop entry, so a
-  // dock ties the window to its launcher. SDL 2.26 reads these from the
-  // environment only; a name the user set stays.
-  ::setenv("SDL_VIDEO_X11_WMCLASS", QV_APP_ID, 0);
-  ::setenv("SDL_VIDEO_WAYLAND_WMCLASS", QV_APP_ID, 0);
+  name_windows_for_desktop_entry();
   if (!start_sdl_video()) {
     video_refused_ = true;
     return false;
   }
   video_started_ = true;
-  // Windows are made for GL only where it draws on a GPU.
-  const char* driver = SDL_GetCurrentVideoDriver();
-  const bool wayland = driver != nullptr && std::string_view(driver) == "wayland";
-  wayland_ = wayland;
-  x11_ = driver != nullptr && std::string_view(driver) == "x11";
-  if (x11_) x11_end_on_lost_server();
-  // Without a GPU, Wayland's GL would be a software rasteriser: frames go to
-  // the compositor in shared memory instead. Should that fail and GL be the
-  // only way left, its worker threads cost more than they save on a frame
-  // this small, so it draws on the calling thread unless told otherwise.
-  if (wayland) {
-    const bool gpu = gpu_device_present();
-    if (!gpu) ::setenv("LP_NUM_THREADS", "0", 0);
-    gl_windows_ = gpu;
-  } else {
-    gl_windows_ = gl_draws_on_gpu();
-  }
+  display_ = make_display_server();
+  display_->started();
+  gl_windows_ = display_->gl_windows();
   check_display_setting();
   apply_cursor();
   return true;
@@ -293,12 +269,10 @@ void SdlHost::show_window(WindowId window, bool visible) {
   Window* w = windows_.find(window);
   if (!w) return;
   if (visible) {
-    // SDL's show on X11 waits for the map with no end, and a window manager
-    // that is only starting may drop the request: ours asks again. A window
-    // manager that never carries it out leaves the program nothing to show
-    // on, and it ends, rather than hang or run on unseen. Once mapped,
-    // SDL's own show returns at once.
-    if (x11_ && !x11_map_window(w->sdl.get(), kMapAgain, kMapPatience)) end_unseen(shown_once_);
+    // A window manager that never maps the window leaves the program
+    // nothing to show on, and it ends, rather than hang or run on unseen.
+    // Once mapped, SDL's own show returns at once.
+    if (!display_->map(w->sdl.get())) end_unseen(shown_once_);
     SDL_ShowWindow(w->sdl.get());
     SDL_RaiseWindow(w->sdl.get());
     shown_once_ = true;
@@ -385,7 +359,7 @@ void SdlHost::settle_focus_loss() {
   if (!fullscreen_) return;
   const Clock::time_point now = Clock::now();
   const bool minimise_due = minimise_.take_due(now);
-  const bool look_due = x11_ && now >= next_focus_look_;
+  const bool look_due = display_->looks_for_lost_focus() && now >= next_focus_look_;
   if (!minimise_due && !look_due) return;
   if (look_due) next_focus_look_ = now + kFocusLook;
   const Window* w = windows_.find(fullscreen_->window);
@@ -398,10 +372,10 @@ void SdlHost::settle_focus_loss() {
     // Unless the window manager died and left the window on the screen with
     // SDL none the wiser: once SDL learns it is shown, the next look takes
     // the focus back.
-    if (look_due && x11_unhide_shown_window(window)) next_focus_look_ = now;
+    if (look_due && display_->unhide_shown_window(window)) next_focus_look_ = now;
     return;
   }
-  if (focus_left_to_nobody(window)) {
+  if (display_->focus_left_to_nobody(window)) {
     // Nobody would carry out a minimise, and nobody else will give the
     // focus back: take it, as on a bare X server from the start.
     SDL_RaiseWindow(window);
@@ -434,9 +408,9 @@ void SdlHost::wait_events(std::chrono::milliseconds timeout) {
 
 void SdlHost::handle(const SDL_Event& event) {
   if (event.type == SDL_QUIT) {
-    // SDL's Wayland driver asks to quit when the compositor goes away.
+    // SDL may ask to quit because the display server went away.
     for (const Window& w : windows_.entries()) {
-      const std::string broken = display_connection_broken(w.sdl.get());
+      const std::string broken = display_->connection_broken(w.sdl.get());
       if (!broken.empty()) end_for_lost_display(broken);
     }
   }
@@ -470,7 +444,7 @@ void SdlHost::handle(const SDL_Event& event) {
     fullscreen_->presenter->window_changed();
   if (event.type == SDL_SYSWMEVENT && fullscreen_ && !fullscreen_->windowed) {
     if (const Window* shown = windows_.find(fullscreen_->window)) {
-      if (const std::optional<SDL_Rect> area = x11_refit_after_resize(*event.syswm.msg, shown->sdl.get())) {
+      if (const std::optional<SDL_Rect> area = display_->refit_after_resize(*event.syswm.msg, shown->sdl.get())) {
         place_window(shown->sdl.get(), *area);
       }
     }
@@ -503,30 +477,25 @@ bool SdlHost::enter_fullscreen(WindowId window, int width, int height) {
   SDL_Window* target = found->sdl.get();
   if (!fullscreen_) {
     const bool windowed = settings::current().window;
-    // A Wayland compositor places the window itself. On X11 the request goes
-    // to the window manager directly (SDL's own waits for the change), and
-    // without one nothing would carry it out.
-    if (!wayland_) {
-      // Without a window manager a screen resize is the program's to follow.
-      x11_watch_screen_size(target);
+    // Unless the display server places the window itself, a screen resize
+    // may be the program's to follow (nothing else would carry it out).
+    if (!display_->places_fullscreen()) {
+      display_->watch_screen_size(target);
       SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
     }
     if (windowed) {
       show_framed(target, std::nullopt, width, height, true);
     } else {
-      if (!wayland_) {
-        cover_display(target);
+      if (!display_->places_fullscreen()) {
+        cover_display(*display_, target);
       } else if (settings::current().display >= 0) {
-        // SDL asks for fullscreen on the output its window's place is on.
-        if (const std::optional<Screen> screen = screen_for(target, true))
+        // It shows the window on the output the window's place is on.
+        if (const std::optional<Screen> screen = screen_for(*display_, target, true))
           SDL_SetWindowPosition(target, screen->bounds.x, screen->bounds.y);
       }
-      // A configure the compositor sent before it saw the request makes SDL
-      // 2.26 leave fullscreen for a moment and pin a fixed-size window to its
-      // windowed size, which the compositor then keeps in fullscreen too. A
-      // resizable window is not pinned; the window manager has placed it by now.
-      if (wayland_) SDL_SetWindowResizable(target, SDL_TRUE);
-      if (!x11_ask_fullscreen(target, true) &&
+      // The window manager has placed it by now.
+      if (display_->resizable_in_fullscreen()) SDL_SetWindowResizable(target, SDL_TRUE);
+      if (!display_->ask_fullscreen(target, true) &&
           SDL_SetWindowFullscreen(target, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
         return false;
     }
@@ -536,7 +505,7 @@ bool SdlHost::enter_fullscreen(WindowId window, int width, int height) {
     const Clock::duration period = refresh_period(refresh_hz);
     std::unique_ptr<Presenter> presenter = Presenter::create(target, period, gl_windows_);
     if (!presenter) {
-      if (!x11_ask_fullscreen(target, false)) SDL_SetWindowFullscreen(target, 0);
+      if (!display_->ask_fullscreen(target, false)) SDL_SetWindowFullscreen(target, 0);
       return false;
     }
     fullscreen_ = Fullscreen{window,   0,        0,       std::move(presenter), std::move(refresh),
@@ -557,31 +526,30 @@ bool SdlHost::enter_fullscreen(WindowId window, int width, int height) {
 
 void SdlHost::show_framed(SDL_Window* window, const std::optional<SDL_Rect>& place, int mode_width,
                           int mode_height, bool at_start) {
-  if (!x11_ask_frame(window, true)) SDL_SetWindowBordered(window, SDL_TRUE);
+  if (!display_->ask_frame(window, true)) SDL_SetWindowBordered(window, SDL_TRUE);
   SDL_SetWindowResizable(window, SDL_TRUE);
   if (place) {
     place_window(window, *place);
     return;
   }
-  const std::optional<Screen> screen = screen_for(window, at_start);
+  const std::optional<Screen> screen = screen_for(*display_, window, at_start);
   Rect usable{0, 0, mode_width * settings::current().window_scale, mode_height * settings::current().window_scale};
   if (screen) usable = screen->usable;
-  // Without a window manager no frame comes.
-  const bool frame_comes = screen && !(x11_ && !x11_window_manager_running(window));
+  const bool frame_comes = screen && display_->frames_windows(window);
   const Rect area = fit_window(settings::current().window_scale, mode_width, mode_height, usable,
                                frame_comes ? window_frame(window) : Frame{});
   place_window(window, to_sdl(area));
 }
 
 bool SdlHost::cover_screen(SDL_Window* window) {
-  if (!x11_) return SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0;
   // A window manager covers the screen the window is on; without one,
   // nothing does but the program.
-  if (!x11_window_manager_running(window)) {
-    if (const std::optional<Screen> screen = screen_for(window, false))
+  if (!display_->frames_windows(window)) {
+    if (const std::optional<Screen> screen = screen_for(*display_, window, false))
       place_window(window, to_sdl(screen->bounds));
   }
-  return x11_ask_fullscreen(window, true);
+  return display_->ask_fullscreen(window, true) ||
+         SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0;
 }
 
 void SdlHost::switch_view() {
@@ -600,10 +568,10 @@ void SdlHost::switch_view() {
   } else {
     switch_focus_.switched(now);
     minimise_.cancel();
-    if (!x11_ask_fullscreen(target, false)) SDL_SetWindowFullscreen(target, 0);
+    if (!display_->ask_fullscreen(target, false)) SDL_SetWindowFullscreen(target, 0);
     // A window manager or compositor puts a window back where it was before
-    // its fullscreen; SDL does on Wayland. Without one the program must.
-    const bool restored_for_us = wayland_ || x11_window_manager_running(target);
+    // its fullscreen. Without one the program must.
+    const bool restored_for_us = display_->restores_place(target);
     const std::optional<SDL_Rect>& place = fullscreen_->window_place;
     if (!place || !restored_for_us) show_framed(target, place, fullscreen_->width, fullscreen_->height, false);
     fullscreen_->framed = true;
@@ -619,12 +587,12 @@ void SdlHost::leave_fullscreen() {
   const bool framed = fullscreen_->framed;
   fullscreen_.reset();
   if (Window* w = windows_.find(window)) {
-    if (!x11_ask_fullscreen(w->sdl.get(), false)) SDL_SetWindowFullscreen(w->sdl.get(), 0);
+    if (!display_->ask_fullscreen(w->sdl.get(), false)) SDL_SetWindowFullscreen(w->sdl.get(), 0);
     if (framed) {
       // A popup again, as the program made it.
-      if (!x11_ask_frame(w->sdl.get(), false)) SDL_SetWindowBordered(w->sdl.get(), SDL_FALSE);
+      if (!display_->ask_frame(w->sdl.get(), false)) SDL_SetWindowBordered(w->sdl.get(), SDL_FALSE);
       SDL_SetWindowResizable(w->sdl.get(), SDL_FALSE);
-    } else if (wayland_) {
+    } else if (display_->resizable_in_fullscreen()) {
       SDL_SetWindowResizable(w->sdl.get(), SDL_FALSE);
     }
     place_window(w->sdl.get(), SDL_Rect{w->request.x, w->request.y, w->request.width, w->request.height});

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "display_refresh.h"
+#include "display_server.h"
 #include "input/host_keys.h"
 #include "platform/host/host.h"
 #include "platform/host/sdl_host.h"
@@ -108,8 +109,8 @@ class SdlHost final : public Host {
   // The program's thread, at the idle class while no window of ours is active.
   IdlePriority background_;
   bool video_started_ = false;
-  bool wayland_ = false;
-  bool x11_ = false;
+  // What differs between display servers; set once video runs.
+  std::unique_ptr<DisplayServer> display_;
   // Once refused (no screen to show on), video is not tried again.
   bool video_refused_ = false;
   // Windows are made for GL (and frames go through a renderer) only where GL
@@ -127,7 +128,7 @@ class SdlHost final : public Host {
   HostKeys host_keys_;
   SwitchFocus switch_focus_;
   // When an unfocused fullscreen window next looks whether the focus was left
-  // to nobody (X11): by state, since the events that tell it can come in
+  // to nobody: by state, since the events that tell it can come in
   // any order when a window manager dies.
   Clock::time_point next_focus_look_{};
   WindowTable<Window> windows_;

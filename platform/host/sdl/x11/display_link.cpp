@@ -2,7 +2,6 @@
 #include "x11/display_link.h"
 
 #include <SDL_syswm.h>
-#include <wayland-client.h>
 
 #include <unistd.h>
 
@@ -65,14 +64,6 @@ bool window_manager_running(Display* display) {
 }
 
 }  // namespace
-
-std::string display_connection_broken(SDL_Window* window) {
-  SDL_SysWMinfo info;
-  if (!window_info(window, info) || info.subsystem != SDL_SYSWM_WAYLAND) return {};
-  const int error = wl_display_get_error(info.info.wl.display);
-  if (error == 0) return {};
-  return std::string("the Wayland compositor closed the connection (") + std::strerror(error) + ")";
-}
 
 void x11_end_on_lost_server() { XSetIOErrorHandler(end_for_lost_server); }
 

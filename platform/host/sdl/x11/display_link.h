@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
-// What the host asks of the display connection under SDL: whether it broke,
-// and, on X11, whether the keyboard focus was left to nobody with no window
-// manager to give it out. Answers no for drivers it does not know.
+// What the host asks of the X server under SDL that SDL does not say: whether
+// a window manager runs, where the focus went, the window manager's requests
+// made directly. A broken connection needs no asking: see
+// x11_end_on_lost_server. Answers no for other drivers.
 #pragma once
 
 #include <SDL.h>
@@ -12,10 +13,6 @@
 #include <string>
 
 namespace platform::host::sdl {
-
-// Empty while the connection that `window` is shown through works; else why
-// it broke. X11 needs no asking: see x11_end_on_lost_server.
-std::string display_connection_broken(SDL_Window* window);
 
 // From now on, a connection to the X server that breaks ends the process
 // with exit code 1 and the program's own line ("<program>: lost the display:

@@ -1,0 +1,81 @@
+// SPDX-License-Identifier: MIT
+// What the host does differently on each display server under SDL. SDL
+// alone (its dummy and offscreen drivers, say) is this class as it is; the
+// X server and a Wayland compositor each have their own. The host asks this,
+// never which driver runs.
+#pragma once
+
+#include <SDL.h>
+#include <SDL_syswm.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "gl_probe.h"
+
+namespace platform::host::sdl {
+
+class DisplayServer {
+ public:
+  virtual ~DisplayServer() = default;
+
+  // Once SDL's video runs on this server.
+  virtual void started() {}
+  // Whether windows are made for GL (and frames go through a renderer): only
+  // where GL draws on a GPU.
+  virtual bool gl_windows() { return gl_draws_on_gpu(); }
+
+  // Empty while the connection `window` is shown through works; else why it
+  // broke.
+  virtual std::string connection_broken(SDL_Window* /*window*/) { return {}; }
+
+  // Maps the window and waits until it is; false when it never was.
+  virtual bool map(SDL_Window* /*window*/) { return true; }
+
+  // Whether an unfocused fullscreen window keeps looking whether the focus
+  // was left to nobody.
+  virtual bool looks_for_lost_focus() const { return false; }
+  // See x11_unhide_shown_window and focus_left_to_nobody.
+  virtual bool unhide_shown_window(SDL_Window* /*window*/) { return false; }
+  virtual bool focus_left_to_nobody(SDL_Window* /*window*/) { return false; }
+
+  // Whether the server places a fullscreen window itself (on the output its
+  // place is on); otherwise the host covers the display with it first, and
+  // follows a screen resize.
+  virtual bool places_fullscreen() const { return false; }
+  // Asks to be told when the screen changes size.
+  virtual void watch_screen_size(SDL_Window* /*window*/) {}
+  // For a window-manager event: the area the window should now cover, when
+  // it says the screen changed size and nothing else refits the window.
+  virtual std::optional<SDL_Rect> refit_after_resize(const SDL_SysWMmsg& /*message*/, SDL_Window* /*window*/) {
+    return std::nullopt;
+  }
+  // Whether the window is made resizable while fullscreen (and fixed again
+  // when it leaves).
+  virtual bool resizable_in_fullscreen() const { return false; }
+
+  // Asks the server to show the window fullscreen, or no longer, or framed,
+  // or not; false (nothing done) where SDL's own call is the way.
+  virtual bool ask_fullscreen(SDL_Window* /*window*/, bool /*fullscreen*/) { return false; }
+  virtual bool ask_frame(SDL_Window* /*window*/, bool /*framed*/) { return false; }
+  // Whether something besides the program frames windows and covers the
+  // screen with a fullscreen one.
+  virtual bool frames_windows(SDL_Window* /*window*/) { return true; }
+  // Whether a window leaving fullscreen is put back where it was for us.
+  virtual bool restores_place(SDL_Window* /*window*/) { return false; }
+
+  // Whether the screens are SDL's displays (and SDL knows which one a
+  // window is on); else the server lists them itself.
+  virtual bool screens_are_sdl_displays() const { return true; }
+};
+
+// Before SDL's video starts: every server's name for the window (the X
+// class, the Wayland app id) names the desktop entry, so that a dock ties the
+// window to its launcher. A name the user set stays.
+void name_windows_for_desktop_entry();
+
+// For the video driver SDL started on; never null.
+std::unique_ptr<DisplayServer> make_display_server();
+
+}  // namespace platform::host::sdl
