@@ -28,11 +28,6 @@ int end_for_lost_server(Display* display) {
   ::_exit(1);
 }
 
-bool window_info(SDL_Window* window, SDL_SysWMinfo& info) {
-  SDL_VERSION(&info.version);
-  return window != nullptr && SDL_GetWindowWMInfo(window, &info) == SDL_TRUE;
-}
-
 // EWMH: a running window manager names a window of its own on the root, and
 // names it again on that window (a stale root property names a dead one).
 bool window_manager_running(Display* display) {
@@ -65,6 +60,14 @@ bool window_manager_running(Display* display) {
 
 }  // namespace
 
+std::optional<X11Window> x11_window_of(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (window == nullptr || SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11)
+    return std::nullopt;
+  return X11Window{info.info.x11.display, info.info.x11.window};
+}
+
 void x11_end_on_lost_server() { XSetIOErrorHandler(end_for_lost_server); }
 
 std::string lost_x_server_reason(const char* display) {
@@ -74,10 +77,8 @@ std::string lost_x_server_reason(const char* display) {
   return "the connection to " + server + " broke";
 }
 
-bool focus_left_to_nobody(SDL_Window* window) {
-  SDL_SysWMinfo info;
-  if (!window_info(window, info) || info.subsystem != SDL_SYSWM_X11) return false;
-  Display* display = info.info.x11.display;
+bool focus_left_to_nobody(const X11Window& x) {
+  Display* display = x.display;
   Window focus = None;
   int revert = 0;
   XGetInputFocus(display, &focus, &revert);
@@ -88,11 +89,9 @@ bool focus_left_to_nobody(SDL_Window* window) {
   return !window_manager_running(display);
 }
 
-bool x11_unhide_shown_window(SDL_Window* window) {
-  SDL_SysWMinfo info;
-  if (!window_info(window, info) || info.subsystem != SDL_SYSWM_X11) return false;
-  Display* display = info.info.x11.display;
-  const Window xwindow = info.info.x11.window;
+bool x11_unhide_shown_window(const X11Window& x) {
+  Display* display = x.display;
+  const Window xwindow = x.window;
   XWindowAttributes attributes{};
   if (XGetWindowAttributes(display, xwindow, &attributes) == 0 || attributes.map_state != IsViewable)
     return false;
@@ -121,10 +120,8 @@ bool x11_unhide_shown_window(SDL_Window* window) {
   return true;
 }
 
-void x11_watch_screen_size(SDL_Window* window) {
-  SDL_SysWMinfo info;
-  if (!window_info(window, info) || info.subsystem != SDL_SYSWM_X11) return;
-  Display* display = info.info.x11.display;
+void x11_watch_screen_size(const X11Window& x) {
+  Display* display = x.display;
   const Window root = DefaultRootWindow(display);
   // The mask is this connection's own: keep what SDL asked of the root.
   XWindowAttributes attributes{};
@@ -133,13 +130,12 @@ void x11_watch_screen_size(SDL_Window* window) {
   XFlush(display);
 }
 
-std::optional<SDL_Rect> x11_refit_after_resize(const SDL_SysWMmsg& message, SDL_Window* window) {
+std::optional<SDL_Rect> x11_refit_after_resize(const SDL_SysWMmsg& message, const X11Window& x,
+                                               SDL_Window* window) {
   if (message.subsystem != SDL_SYSWM_X11) return std::nullopt;
   const XEvent& event = message.msg.x11.event;
   if (event.type != ConfigureNotify) return std::nullopt;
-  SDL_SysWMinfo info;
-  if (!window_info(window, info) || info.subsystem != SDL_SYSWM_X11) return std::nullopt;
-  Display* display = info.info.x11.display;
+  Display* display = x.display;
   if (event.xconfigure.window != DefaultRootWindow(display) || window_manager_running(display))
     return std::nullopt;
   const SDL_Rect screen{0, 0, std::max(1, event.xconfigure.width), std::max(1, event.xconfigure.height)};
@@ -151,12 +147,9 @@ std::optional<SDL_Rect> x11_refit_after_resize(const SDL_SysWMmsg& message, SDL_
   return screen;
 }
 
-bool x11_map_window(SDL_Window* window, std::chrono::milliseconds again,
-                    std::chrono::milliseconds patience) {
-  SDL_SysWMinfo info;
-  if (!window_info(window, info) || info.subsystem != SDL_SYSWM_X11) return false;
-  Display* display = info.info.x11.display;
-  const Window xwindow = info.info.x11.window;
+bool x11_map_window(const X11Window& x, std::chrono::milliseconds again, std::chrono::milliseconds patience) {
+  Display* display = x.display;
+  const Window xwindow = x.window;
   using Clock = std::chrono::steady_clock;
   const Clock::time_point start = Clock::now();
   Clock::time_point asked = start;
@@ -176,11 +169,9 @@ bool x11_map_window(SDL_Window* window, std::chrono::milliseconds again,
   }
 }
 
-bool x11_ask_fullscreen(SDL_Window* window, bool fullscreen) {
-  SDL_SysWMinfo info;
-  if (!window_info(window, info) || info.subsystem != SDL_SYSWM_X11) return false;
-  Display* display = info.info.x11.display;
-  const Window xwindow = info.info.x11.window;
+bool x11_ask_fullscreen(const X11Window& x, bool fullscreen) {
+  Display* display = x.display;
+  const Window xwindow = x.window;
   Atom state = XInternAtom(display, "_NET_WM_STATE", False);
   Atom full = XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", False);
   XWindowAttributes attributes{};
@@ -209,24 +200,41 @@ bool x11_ask_fullscreen(SDL_Window* window, bool fullscreen) {
   return true;
 }
 
-bool x11_window_manager_running(SDL_Window* window) {
-  SDL_SysWMinfo info;
-  if (!window_info(window, info) || info.subsystem != SDL_SYSWM_X11) return false;
-  return window_manager_running(info.info.x11.display);
+bool x11_window_manager_running(const X11Window& x) {
+  return window_manager_running(x.display);
 }
 
-bool x11_ask_frame(SDL_Window* window, bool framed) {
-  SDL_SysWMinfo info;
-  if (!window_info(window, info) || info.subsystem != SDL_SYSWM_X11) return false;
-  Display* display = info.info.x11.display;
+bool x11_ask_frame(const X11Window& x, bool framed) {
+  Display* display = x.display;
   const Atom hints = XInternAtom(display, "_MOTIF_WM_HINTS", False);
   // flags, functions, decorations, input mode, status: only the
   // decorations are said (flag 2).
   long values[5] = {2, 0, framed ? 1 : 0, 0, 0};
-  XChangeProperty(display, info.info.x11.window, hints, hints, 32, PropModeReplace,
+  XChangeProperty(display, x.window, hints, hints, 32, PropModeReplace,
                   reinterpret_cast<unsigned char*>(values), 5);
   XFlush(display);
   return true;
+}
+
+// For a window SDL shows: on X11 only.
+bool focus_left_to_nobody(SDL_Window* window) {
+  const std::optional<X11Window> x = x11_window_of(window);
+  return x && focus_left_to_nobody(*x);
+}
+
+bool x11_unhide_shown_window(SDL_Window* window) {
+  const std::optional<X11Window> x = x11_window_of(window);
+  return x && x11_unhide_shown_window(*x);
+}
+
+bool x11_map_window(SDL_Window* window, std::chrono::milliseconds again, std::chrono::milliseconds patience) {
+  const std::optional<X11Window> x = x11_window_of(window);
+  return x && x11_map_window(*x, again, patience);
+}
+
+bool x11_ask_fullscreen(SDL_Window* window, bool fullscreen) {
+  const std::optional<X11Window> x = x11_window_of(window);
+  return x && x11_ask_fullscreen(*x, fullscreen);
 }
 
 }  // namespace platform::host::sdl
