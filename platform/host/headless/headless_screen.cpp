@@ -6,7 +6,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 
+#include "frame_rule.h"
 #include "mode_limits.h"
 #include "platform/host/headless.h"
 
@@ -42,15 +44,11 @@ void HeadlessHost::leave_fullscreen() {
   fullscreen_height_ = 0;
 }
 
-void HeadlessHost::present(const FrameView& frame) {
+void HeadlessHost::present(const FrameView& view) {
   frame_pending_ = true;
   if (refreshing_) timeline_.frame_presented(now_);
-  if (frame_limit_ == 0 || frame.pixels == nullptr || frame.width <= 0 || frame.height <= 0)
-    return;
-  const auto row_bytes = static_cast<std::size_t>(frame.width) * sizeof(std::uint16_t);
-  const std::size_t pitch =
-      static_cast<std::size_t>(frame.pitch_bytes < 0 ? -frame.pitch_bytes : frame.pitch_bytes);
-  if (pitch < row_bytes) return;  // rows would overlap: not a frame
+  const std::optional<CheckedFrame> frame = CheckedFrame::check(view);
+  if (frame_limit_ == 0 || !frame) return;
 
   if (frames_.size() >= frame_limit_) {
     // Oldest to the back, then overwrite it: a deque pop/push pair would
@@ -60,14 +58,13 @@ void HeadlessHost::present(const FrameView& frame) {
     frames_.emplace_back();
   }
   CapturedFrame& slot = frames_.back();
-  slot.width = frame.width;
-  slot.height = frame.height;
+  slot.width = frame->width;
+  slot.height = frame->height;
   slot.presented_at_ms = now_ms();
-  slot.pixels.resize(static_cast<std::size_t>(frame.width) * static_cast<std::size_t>(frame.height));
-  const auto* row = reinterpret_cast<const std::uint8_t*>(frame.pixels);
-  for (int y = 0; y < frame.height; ++y, row += frame.pitch_bytes)
-    std::memcpy(slot.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(frame.width),
-                row, row_bytes);
+  const auto width = static_cast<std::size_t>(frame->width);
+  slot.pixels.resize(width * static_cast<std::size_t>(frame->height));
+  for (int y = 0; y < frame->height; ++y)
+    std::memcpy(slot.pixels.data() + static_cast<std::size_t>(y) * width, frame->row(y), frame->row_bytes());
 }
 
 }  // namespace platform::host

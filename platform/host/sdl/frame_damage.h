@@ -11,6 +11,7 @@
 #include <span>
 #include <vector>
 
+#include "frame_rule.h"
 #include "platform/host/host.h"
 
 namespace platform::host::sdl {
@@ -49,13 +50,13 @@ class FrameDamage {
   // The whole frame when nothing was kept or its size differs (allocates
   // then, and only then); nothing when no pixel changed. The frame must be
   // readable.
-  std::span<const Band> update(const FrameView& frame);
+  std::span<const Band> update(const CheckedFrame& frame);
 
   // The next update answers the whole frame.
   void forget() { kept_valid_ = false; }
 
  private:
-  void keep_whole(const FrameView& frame);
+  void keep_whole(const CheckedFrame& frame);
 
   int width_ = 0;
   int height_ = 0;

@@ -28,15 +28,14 @@ void fill_bars(SDL_Surface& surface, const Rect& shown) {
 
 }  // namespace
 
-bool FrameDrawer::draw(SDL_Surface& target, const FrameView& frame, const Rect& shown, bool bars) {
+bool FrameDrawer::draw(SDL_Surface& target, const CheckedFrame& frame, const Rect& shown, bool bars) {
   Rect written;
-  return readable(frame) &&
-         draw(target, frame, shown, bars, Band{0, frame.height, 0, frame.width}, written);
+  return draw(target, frame, shown, bars, Band{0, frame.height, 0, frame.width}, written);
 }
 
-bool FrameDrawer::draw(SDL_Surface& target, const FrameView& frame, const Rect& shown, bool bars,
+bool FrameDrawer::draw(SDL_Surface& target, const CheckedFrame& frame, const Rect& shown, bool bars,
                        const Band& region, Rect& written) {
-  if (!readable(frame) || shown.width <= 0 || shown.height <= 0 || shown.x < 0 || shown.y < 0 ||
+  if (shown.width <= 0 || shown.height <= 0 || shown.x < 0 || shown.y < 0 ||
       shown.width > target.w - shown.x || shown.height > target.h - shown.y)
     return false;
   if (bars) fill_bars(target, shown);
@@ -45,7 +44,7 @@ bool FrameDrawer::draw(SDL_Surface& target, const FrameView& frame, const Rect& 
   return draw_through_sdl(target, frame, shown);
 }
 
-Rect FrameDrawer::covered(const SDL_Surface& target, const FrameView& frame, const Rect& shown,
+Rect FrameDrawer::covered(const SDL_Surface& target, const CheckedFrame& frame, const Rect& shown,
                           const Band& region) {
   if (!scaler_writes(target)) return shown;
   fit_scaler(frame, shown);
@@ -55,13 +54,13 @@ Rect FrameDrawer::covered(const SDL_Surface& target, const FrameView& frame, con
   return rect;
 }
 
-void FrameDrawer::fit_scaler(const FrameView& frame, const Rect& shown) {
+void FrameDrawer::fit_scaler(const CheckedFrame& frame, const Rect& shown) {
   if (scaler_.source_width() != frame.width || scaler_.source_height() != frame.height ||
       scaler_.target_width() != shown.width || scaler_.target_height() != shown.height)
     scaler_.configure(frame.width, frame.height, shown.width, shown.height);
 }
 
-bool FrameDrawer::draw_scaled(SDL_Surface& target, const FrameView& frame, const Rect& shown,
+bool FrameDrawer::draw_scaled(SDL_Surface& target, const CheckedFrame& frame, const Rect& shown,
                               const Band& region, Rect& written) {
   fit_scaler(frame, shown);
   if (SDL_MUSTLOCK(&target) && SDL_LockSurface(&target) != 0) return false;
@@ -76,19 +75,16 @@ bool FrameDrawer::draw_scaled(SDL_Surface& target, const FrameView& frame, const
   return scaled;
 }
 
-bool FrameDrawer::draw_through_sdl(SDL_Surface& target, const FrameView& frame, const Rect& shown) {
+bool FrameDrawer::draw_through_sdl(SDL_Surface& target, const CheckedFrame& frame, const Rect& shown) {
   if (!staging_ || staging_->w != frame.width || staging_->h != frame.height) {
     staging_.reset(
         SDL_CreateRGBSurfaceWithFormat(0, frame.width, frame.height, 16, SDL_PIXELFORMAT_RGB565));
     if (!staging_) return false;
     SDL_SetSurfaceBlendMode(staging_.get(), SDL_BLENDMODE_NONE);
   }
-  const auto* source = reinterpret_cast<const unsigned char*>(frame.pixels);
   auto* copy = static_cast<unsigned char*>(staging_->pixels);
   for (int y = 0; y < frame.height; ++y)
-    std::memcpy(copy + static_cast<std::ptrdiff_t>(y) * staging_->pitch,
-                source + static_cast<std::ptrdiff_t>(y) * frame.pitch_bytes,
-                static_cast<std::size_t>(frame.width) * 2);
+    std::memcpy(copy + static_cast<std::ptrdiff_t>(y) * staging_->pitch, frame.row(y), frame.row_bytes());
   SDL_Rect rect{shown.x, shown.y, shown.width, shown.height};
   return SDL_BlitScaled(staging_.get(), nullptr, &target, &rect) == 0;
 }

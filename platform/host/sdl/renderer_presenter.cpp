@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Frames through an SDL renderer. Does not scale itself: the RGB565 texture
 // is the mode's size and the renderer stretches it, nearest-neighbour.
-#include <climits>
+#include <cstring>
 
 #include "letterbox.h"
 #include "presenter.h"
@@ -34,12 +34,10 @@ class RendererPresenter final : public Presenter {
     return true;
   }
 
-  bool present(const FrameView& frame, Clock::time_point& returned) override {
-    if (!readable(frame)) return false;
+  bool present(const CheckedFrame& frame, Clock::time_point& returned) override {
     if ((frame.width != width_ || frame.height != height_) && !set_mode(frame.width, frame.height))
       return false;
-    if (SDL_UpdateTexture(texture_.get(), nullptr, frame.pixels, static_cast<int>(frame.pitch_bytes)) != 0)
-      return false;
+    if (!upload(frame)) return false;
     has_frame_ = true;
     draw();
     returned = Clock::now();
@@ -62,6 +60,20 @@ class RendererPresenter final : public Presenter {
   void window_changed() override {}
 
  private:
+  // A top-down frame goes up as it is; a bottom-up one a row at a time,
+  // since a texture's rows are top-down.
+  bool upload(const CheckedFrame& frame) {
+    if (frame.top_down())
+      return SDL_UpdateTexture(texture_.get(), nullptr, frame.pixels, static_cast<int>(frame.pitch_bytes)) == 0;
+    void* memory = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(texture_.get(), nullptr, &memory, &pitch) != 0) return false;
+    auto* out = static_cast<unsigned char*>(memory);
+    for (int y = 0; y < frame.height; ++y, out += pitch) std::memcpy(out, frame.row(y), frame.row_bytes());
+    SDL_UnlockTexture(texture_.get());
+    return true;
+  }
+
   void draw() {
     SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
     SDL_RenderClear(renderer_.get());

@@ -58,17 +58,15 @@ Rect NearestScaler::covered(const Band& region) const {
               std::max(0, first_at(rows_, region.bottom) - top)};
 }
 
-bool NearestScaler::scale(const FrameView& frame, std::uint32_t* target,
+bool NearestScaler::scale(const CheckedFrame& frame, std::uint32_t* target,
                           std::ptrdiff_t target_pitch) const {
   Rect written;
   return scale(frame, target, target_pitch, Band{0, source_height_, 0, source_width_}, written);
 }
 
-bool NearestScaler::scale(const FrameView& frame, std::uint32_t* target, std::ptrdiff_t target_pitch,
+bool NearestScaler::scale(const CheckedFrame& frame, std::uint32_t* target, std::ptrdiff_t target_pitch,
                           const Band& region, Rect& written) const {
-  if (rows_.empty() || frame.pixels == nullptr || frame.width != source_width_ ||
-      frame.height != source_height_ ||
-      frame.pitch_bytes < static_cast<std::ptrdiff_t>(frame.width) * 2 || frame.pitch_bytes % 2 != 0 ||
+  if (rows_.empty() || frame.width != source_width_ || frame.height != source_height_ ||
       target == nullptr || target_pitch % 4 != 0 ||
       target_pitch < static_cast<std::ptrdiff_t>(columns_.size() * sizeof(std::uint32_t)) ||
       region.top < 0 || region.left < 0 || region.bottom > source_height_ ||
@@ -81,7 +79,6 @@ bool NearestScaler::scale(const FrameView& frame, std::uint32_t* target, std::pt
   const auto left = static_cast<std::size_t>(written.x);
   const auto right = left + static_cast<std::size_t>(written.width);
 
-  const auto* source_bytes = reinterpret_cast<const unsigned char*>(frame.pixels);
   auto* target_bytes = reinterpret_cast<unsigned char*>(target);
   const std::size_t span_bytes = (right - left) * sizeof(std::uint32_t);
   // Source columns this span reads: those of its first and last pixels.
@@ -97,7 +94,7 @@ bool NearestScaler::scale(const FrameView& frame, std::uint32_t* target, std::pt
     }
     // Widen each source pixel once, then spread them: enlarging repeats
     // pixels, so widening per target pixel would do the same work again.
-    const auto* in = reinterpret_cast<const std::uint16_t*>(source_bytes + rows_[y] * frame.pitch_bytes);
+    const std::uint16_t* in = frame.row(rows_[y]);
     std::uint32_t* widened = widened_row_.data();
     widen_row(in + from, widened + from, to - from);
     for (std::size_t x = left; x < right; ++x) out[x] = widened[columns_[x]];

@@ -10,6 +10,7 @@
 
 #include "frame_damage.h"
 #include "letterbox.h"
+#include "frame_rule.h"
 #include "platform/host/host.h"
 #include "rgb565.h"
 
@@ -38,11 +39,11 @@ class NearestScaler {
   // Writes the frame scaled into target rows `target_pitch` bytes apart.
   // Refuses (false, nothing written) a frame of another size than configured.
   // Not to be called from two threads at once on one scaler.
-  bool scale(const FrameView& frame, std::uint32_t* target, std::ptrdiff_t target_pitch) const;
+  bool scale(const CheckedFrame& frame, std::uint32_t* target, std::ptrdiff_t target_pitch) const;
   // The same for the target pixels that show the frame's `region` only;
   // `written` (target pixels) says which those were. Refuses, as above, a
   // region that is empty or leaves the frame.
-  bool scale(const FrameView& frame, std::uint32_t* target, std::ptrdiff_t target_pitch,
+  bool scale(const CheckedFrame& frame, std::uint32_t* target, std::ptrdiff_t target_pitch,
              const Band& region, Rect& written) const;
 
  private:

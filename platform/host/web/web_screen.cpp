@@ -4,7 +4,9 @@
 // memory is sized once per mode, so presenting allocates nothing.
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 
+#include "frame_rule.h"
 #include "mode_limits.h"
 #include "page_bridge.h"
 #include "rgb565.h"
@@ -38,18 +40,13 @@ void WebHost::leave_fullscreen() {
   qv_web_set_mode(mode_width_, mode_height_);  // black: nothing is shown
 }
 
-void WebHost::present(const FrameView& frame) {
-  if (fullscreen_window_ == 0 || frame.pixels == nullptr || frame.width != mode_width_ ||
-      frame.height != mode_height_)
+void WebHost::present(const FrameView& view) {
+  const std::optional<CheckedFrame> frame = CheckedFrame::check(view);
+  if (fullscreen_window_ == 0 || !frame || frame->width != mode_width_ || frame->height != mode_height_)
     return;
-  // Rows of whole pixels that do not overlap, either way up.
-  if (frame.pitch_bytes % 2 != 0) return;
-  const std::ptrdiff_t pitch = frame.pitch_bytes / 2;
-  if (pitch < frame.width && -pitch < frame.width) return;
-  const std::uint16_t* row = frame.pixels;
   std::uint32_t* out = rgba_.data();
-  for (int y = 0; y < frame.height; ++y, row += pitch, out += frame.width) row_to_rgba(row, out, frame.width);
-  qv_web_present(rgba_.data(), frame.width, frame.height);
+  for (int y = 0; y < frame->height; ++y, out += frame->width) row_to_rgba(frame->row(y), out, frame->width);
+  qv_web_present(rgba_.data(), frame->width, frame->height);
 }
 
 }  // namespace platform::host::web
