@@ -81,9 +81,13 @@ def close(a, b, tolerance=TOLERANCE):
 class SceneView:
     """A screenshot seen as the mode's pixels."""
 
-    def __init__(self, image, markers):
+    def __init__(self, image, markers, shown=None):
         self.image = image
         self.markers = markers
+        if shown is not None:
+            # Where another scale than fit puts the mode: (x, y, width, height).
+            self.shown = tuple(shown)
+            return
         # The mode fitted into the screen, as the host fits it.
         if image.width * MODE_HEIGHT <= image.height * MODE_WIDTH:
             width = image.width

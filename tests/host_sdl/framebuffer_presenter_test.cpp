@@ -5,7 +5,8 @@
 // back when the table says. Every frame must be committed, the picture must
 // be the frame, the damage told must be what differs from the frame shown
 // before, and a buffer that comes back must end up holding exactly the frame
-// drawn into it.
+// drawn into it. In every scale: sharp's linear step reaches a little past
+// the pixels that changed, and that must be drawn and told too.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,8 +16,8 @@
 #include <vector>
 
 #include "buffer_turns.h"
-#include "letterbox.h"
 #include "presenter.h"
+#include "scale_box.h"
 #include "scaler.h"
 #include "window_pixels.h"
 
@@ -129,23 +130,28 @@ struct Frame {
   CheckedFrame view() const { return CheckedFrame::check({pixels.data(), kModeW, kModeH, kModeW * 2}).value(); }
 };
 
-const Rect kShown = letterbox(kScreenW, kScreenH, kModeW, kModeH);
+using settings::Scale;
 
-NearestScaler mode_scaler() {
-  NearestScaler scaler;
-  scaler.configure(kModeW, kModeH, kShown.width, kShown.height);
+ScaleBox box_of(Scale scale) { return scale_box(scale, kScreenW, kScreenH, kModeW, kModeH); }
+
+BoxScaler mode_scaler(Scale scale) {
+  BoxScaler scaler;
+  scaler.fit(kModeW, kModeH, box_of(scale));
   return scaler;
 }
 
 // What the screen must show for a frame: black bars, the frame scaled.
-Image expected(const Frame& frame) {
-  std::vector<std::uint32_t> scaled(static_cast<std::size_t>(kShown.width) * kShown.height);
-  EXPECT_TRUE(mode_scaler().scale(frame.view(), scaled.data(), kShown.width * 4));
+Image expected(const Frame& frame, Scale scale) {
+  const Rect shown = box_of(scale).shown;
+  std::vector<std::uint32_t> scaled(static_cast<std::size_t>(shown.width) * shown.height);
+  Rect written;
+  EXPECT_TRUE(mode_scaler(scale).scale(frame.view(), scaled.data(), shown.width * 4,
+                                       Band{0, kModeH, 0, kModeW}, written));
   Image image(kScreenW * kScreenH, 0);
-  for (int y = 0; y < kShown.height; ++y) {
-    for (int x = 0; x < kShown.width; ++x)
-      image[static_cast<std::size_t>((y + kShown.y) * kScreenW + x + kShown.x)] =
-          scaled[static_cast<std::size_t>(y * kShown.width + x)] & 0xFFFFFF;
+  for (int y = 0; y < shown.height; ++y) {
+    for (int x = 0; x < shown.width; ++x)
+      image[static_cast<std::size_t>((y + shown.y) * kScreenW + x + shown.x)] =
+          scaled[static_cast<std::size_t>(y * shown.width + x)] & 0xFFFFFF;
   }
   return image;
 }
@@ -160,7 +166,7 @@ bool inside(const SDL_Rect& r, int x, int y) { return x >= r.x && x < r.x + r.w 
 
 // The screen pixels showing the mode pixels that differ between two frames;
 // empty when none do.
-Rect changed_on_screen(const Frame& before, const Frame& after) {
+Rect changed_on_screen(const Frame& before, const Frame& after, Scale scale) {
   Band box{kModeH, 0, kModeW, 0};
   for (int y = 0; y < kModeH; ++y) {
     for (int x = 0; x < kModeW; ++x) {
@@ -170,13 +176,16 @@ Rect changed_on_screen(const Frame& before, const Frame& after) {
     }
   }
   if (box.top >= box.bottom) return {};
-  Rect r = mode_scaler().covered(box);
-  r.x += kShown.x;
-  r.y += kShown.y;
+  Rect r = mode_scaler(scale).covered(box);
+  r.x += box_of(scale).shown.x;
+  r.y += box_of(scale).shown.y;
   return r;
 }
 
-TEST(FramebufferPresenterTest, EveryFrameIsCommittedWithTheDamageAgainstTheFrameShown) {
+class FramebufferPresenterTest : public ::testing::TestWithParam<Scale> {};
+
+TEST_P(FramebufferPresenterTest, EveryFrameIsCommittedWithTheDamageAgainstTheFrameShown) {
+  const Scale scale = GetParam();
   const struct {
     const char* what;
     std::vector<int> block_x;                 // one frame each
@@ -196,6 +205,7 @@ TEST(FramebufferPresenterTest, EveryFrameIsCommittedWithTheDamageAgainstTheFrame
     CompositorPixels& pixels = *owned;
     auto presenter = make_framebuffer_presenter(std::move(owned));
     ASSERT_NE(presenter, nullptr);
+    presenter->set_scale(scale);
     ASSERT_TRUE(presenter->set_mode(kModeW, kModeH));
     for (std::size_t i = 0; i < c.block_x.size(); ++i) {
       SCOPED_TRACE("frame " + std::to_string(i) + ", block at x " + std::to_string(c.block_x[i]));
@@ -209,7 +219,7 @@ TEST(FramebufferPresenterTest, EveryFrameIsCommittedWithTheDamageAgainstTheFrame
       EXPECT_EQ(slot, c.buffers[i]);
       EXPECT_EQ(compositor.commits.back().slot, slot);
 
-      const Image want = expected(frame);
+      const Image want = expected(frame, scale);
       EXPECT_EQ(differing(image_of(*compositor.buffers[static_cast<std::size_t>(slot)]), want), 0)
           << "the buffer does not hold the frame";
       EXPECT_EQ(differing(compositor.picture, want), 0) << "the compositor's picture is not the frame";
@@ -223,7 +233,7 @@ TEST(FramebufferPresenterTest, EveryFrameIsCommittedWithTheDamageAgainstTheFrame
       }
       ASSERT_GT(i, 0u);
       const Frame before(c.block_x[i - 1]);
-      const Image shown_before = expected(before);
+      const Image shown_before = expected(before, scale);
       for (int y = 0; y < kScreenH; ++y) {
         for (int x = 0; x < kScreenW; ++x) {
           const std::size_t at = static_cast<std::size_t>(y * kScreenW + x);
@@ -232,7 +242,7 @@ TEST(FramebufferPresenterTest, EveryFrameIsCommittedWithTheDamageAgainstTheFrame
               << "pixel " << x << "," << y << " changed but was not told";
         }
       }
-      const Rect allowed = changed_on_screen(before, frame);
+      const Rect allowed = changed_on_screen(before, frame, scale);
       for (const SDL_Rect& r : told) {
         EXPECT_TRUE(r.w > 0 && r.h > 0 && r.x >= allowed.x && r.y >= allowed.y &&
                     r.x + r.w <= allowed.x + allowed.width && r.y + r.h <= allowed.y + allowed.height)
@@ -242,6 +252,15 @@ TEST(FramebufferPresenterTest, EveryFrameIsCommittedWithTheDamageAgainstTheFrame
     EXPECT_EQ(compositor.drawn_while_read, 0) << "drew into a buffer the compositor was reading";
   }
 }
+
+std::string scale_name(const ::testing::TestParamInfo<Scale>& param) {
+  const char* const names[] = {"Fit", "Integer", "Sharp", "Stretch"};
+  return names[static_cast<int>(param.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P(EachScale, FramebufferPresenterTest,
+                         ::testing::Values(Scale::Fit, Scale::Integer, Scale::Sharp, Scale::Stretch),
+                         scale_name);
 
 }  // namespace
 }  // namespace platform::host::sdl

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace platform::host::sdl {
@@ -154,6 +155,104 @@ TEST_F(ScaleInto, AnUnconfiguredScalerRefuses) {
   scaler.configure(3, 2, 0, 5);
   EXPECT_FALSE(scaler.scale(frame, target.data(), kTargetPitchPixels * 4));
   EXPECT_TRUE(untouched());
+}
+
+
+// A changed band drawn alone must leave the target exactly as drawing the
+// whole new frame does, in every scale: sharp's blend reaches into the
+// neighbouring source pixels, so its band is wider than nearest's.
+struct BandCase {
+  const char* what;
+  settings::Scale scale;
+  int output_width;
+  int output_height;
+};
+
+class BoxScalerBands : public ::testing::TestWithParam<BandCase> {};
+
+std::vector<std::uint16_t> pattern(int width, int height, int seed) {
+  std::vector<std::uint16_t> pixels(static_cast<std::size_t>(width) * height);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x)
+      pixels[static_cast<std::size_t>(y * width + x)] =
+          static_cast<std::uint16_t>((x * 2221 + y * 3307 + seed * 977) * 40503u >> 3);
+  return pixels;
+}
+
+TEST_P(BoxScalerBands, ABandDrawnAloneEqualsTheWholeFrameDrawn) {
+  constexpr int kW = 40;
+  constexpr int kH = 30;
+  const BandCase& c = GetParam();
+  const ScaleBox box = scale_box(c.scale, c.output_width, c.output_height, kW, kH);
+  ASSERT_GT(box.shown.width, 0);
+  BoxScaler scaler;
+  scaler.fit(kW, kH, box);
+  const int pitch_pixels = box.shown.width + 3;
+  const auto draw_whole = [&](const std::vector<std::uint16_t>& pixels, std::vector<std::uint32_t>& target) {
+    Rect written;
+    ASSERT_TRUE(scaler.scale(CheckedFrame::check({pixels.data(), kW, kH, kW * 2}).value(), target.data(), pitch_pixels * 4,
+                             Band{0, kH, 0, kW}, written));
+    ASSERT_EQ(written, (Rect{0, 0, box.shown.width, box.shown.height}));
+  };
+  const Band bands[] = {{10, 14, 7, 19}, {0, 1, 0, kW}, {kH - 2, kH, kW - 1, kW}, {5, 6, 5, 6}, {0, kH, 0, 1}};
+  for (const Band& band : bands) {
+    SCOPED_TRACE(::testing::Message() << "band rows " << band.top << "-" << band.bottom << " columns "
+                                      << band.left << "-" << band.right);
+    const std::vector<std::uint16_t> before = pattern(kW, kH, 1);
+    std::vector<std::uint16_t> after = before;
+    const std::vector<std::uint16_t> other = pattern(kW, kH, 2);
+    for (int y = band.top; y < band.bottom; ++y)
+      for (int x = band.left; x < band.right; ++x)
+        after[static_cast<std::size_t>(y * kW + x)] = other[static_cast<std::size_t>(y * kW + x)];
+
+    std::vector<std::uint32_t> by_band(static_cast<std::size_t>(pitch_pixels) * box.shown.height, 0xDEADBEEF);
+    std::vector<std::uint32_t> whole = by_band;
+    draw_whole(before, by_band);
+    draw_whole(after, whole);
+    Rect written;
+    ASSERT_TRUE(scaler.scale(CheckedFrame::check({after.data(), kW, kH, kW * 2}).value(), by_band.data(), pitch_pixels * 4, band,
+                             written));
+    EXPECT_EQ(written, scaler.covered(band));
+    for (int y = 0; y < box.shown.height; ++y)
+      for (int x = 0; x < box.shown.width; ++x)
+        ASSERT_EQ(by_band[static_cast<std::size_t>(y * pitch_pixels + x)],
+                  whole[static_cast<std::size_t>(y * pitch_pixels + x)])
+            << "target " << x << "," << y << " written " << written.x << "," << written.y << " "
+            << written.width << "x" << written.height;
+  }
+}
+
+std::string band_case_name(const ::testing::TestParamInfo<BandCase>& param) { return param.param.what; }
+
+INSTANTIATE_TEST_SUITE_P(
+    EachScale, BoxScalerBands,
+    ::testing::Values(BandCase{"Fit", settings::Scale::Fit, 97, 61},
+                      BandCase{"Integer", settings::Scale::Integer, 97, 61},
+                      BandCase{"Stretch", settings::Scale::Stretch, 97, 61},
+                      BandCase{"SharpThrough2x", settings::Scale::Sharp, 100, 70},
+                      BandCase{"SharpThrough1x", settings::Scale::Sharp, 79, 61},
+                      BandCase{"SharpThrough3x", settings::Scale::Sharp, 150, 95},
+                      BandCase{"SharpAtAWholeMultiple", settings::Scale::Sharp, 80, 60}),
+    band_case_name);
+
+TEST(SharpScaler, ABandReachesPastNearestsWhereTheBlendDoes) {
+  const ScaleBox box = scale_box(settings::Scale::Sharp, 100, 70, 40, 30);  // 93 x 70 through 80 x 60
+  ASSERT_TRUE(box.linear);
+  NearestScaler nearest;
+  nearest.configure(40, 30, box.shown.width, box.shown.height);
+  BoxScaler sharp;
+  sharp.fit(40, 30, box);
+  const Band band{10, 14, 7, 19};
+  const Rect n = nearest.covered(band);
+  const Rect s = sharp.covered(band);
+  // Nearest's pixels and some of their neighbours, no more than the one
+  // blended pixel past them on a side.
+  EXPECT_NE(s, n);
+  EXPECT_TRUE(s.x <= n.x && s.y <= n.y && s.x + s.width >= n.x + n.width && s.y + s.height >= n.y + n.height);
+  EXPECT_LE(n.x - s.x, 2);
+  EXPECT_LE(n.y - s.y, 2);
+  EXPECT_LE(s.x + s.width - n.x - n.width, 2);
+  EXPECT_LE(s.y + s.height - n.y - n.height, 2);
 }
 
 }  // namespace

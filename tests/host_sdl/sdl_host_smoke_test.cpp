@@ -12,6 +12,8 @@
 
 #include "platform/host/sdl_host.h"
 #include "letterbox.h"
+#include "platform/settings/settings.h"
+#include "scale_box.h"
 #include "scaler.h"
 #include "sdl_host.h"
 
@@ -327,6 +329,74 @@ TEST_F(SdlHostSmoke, MouseOverTheFullscreenWindowArrivesInModePixels) {
     EXPECT_EQ(recorder_.events[i].kind, Event::Kind::MouseMove);
     EXPECT_EQ((Point{recorder_.events[i].x, recorder_.events[i].y}), cases[i].expected) << i;
   }
+}
+
+// Each scale's box holds the picture, black around it, and the mouse
+// follows that box: the corners of the picture are the mode's corners.
+TEST_F(SdlHostSmoke, EachScaleShowsTheModeInItsBoxAndTheMouseFollowsIt) {
+  using settings::Scale;
+  const WindowId id = make_main_window();
+  constexpr int kW = 800;  // 2:1, so that fit, integer and stretch all differ on a 4:3 screen
+  constexpr int kH = 400;
+  std::vector<std::uint16_t> pixels(static_cast<std::size_t>(kW) * kH);
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) pixels[static_cast<std::size_t>(y) * kW + x] = kPure565[(x / 50 + y / 50 + 1) % 8];
+  std::vector<Rect> boxes;
+  for (Scale scale : {Scale::Fit, Scale::Integer, Scale::Sharp, Scale::Stretch}) {
+    SCOPED_TRACE(static_cast<int>(scale));
+    settings::Settings chosen;
+    chosen.scale = scale;
+    settings::set_current(chosen);
+    ASSERT_TRUE(host_->enter_fullscreen(id, kW, kH));
+    host_->present({pixels.data(), kW, kH, kW * 2});
+    SDL_Surface* screen = SDL_GetWindowSurface(host_->sdl_window(id));
+    ASSERT_NE(screen, nullptr);
+    const Rect shown = scale_box(scale, screen->w, screen->h, kW, kH).shown;
+    boxes.push_back(shown);
+    // The corners inside the box: the frame's corner colours (blocks of
+    // 50, wide enough that sharp's blend leaves their middle alone).
+    const Point corners[] = {{shown.x + 2, shown.y + 2}, {shown.x + shown.width - 3, shown.y + shown.height - 3}};
+    EXPECT_EQ(screen_pixel(screen, corners[0].x, corners[0].y), kPure8888[1]);
+    EXPECT_EQ(screen_pixel(screen, corners[1].x, corners[1].y), kPure8888[(kW / 50 - 1 + kH / 50 - 1 + 1) % 8]);
+    if (shown.x > 0) {
+      EXPECT_EQ(screen_pixel(screen, shown.x - 1, shown.y + 2), 0xFF000000u);
+    }
+    if (shown.y > 0) {
+      EXPECT_EQ(screen_pixel(screen, shown.x + 2, shown.y - 1), 0xFF000000u);
+    }
+
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(host_->sdl_window(id), &width, &height);
+    ASSERT_EQ(width, screen->w);  // the dummy screen has no density scaling
+    const Rect on_window = scale_box(scale, width, height, kW, kH).shown;
+    drain();
+    const struct {
+      int x;
+      int y;
+      Point expected;
+    } cases[] = {{on_window.x, on_window.y, {0, 0}},
+                 {on_window.x + on_window.width - 1, on_window.y + on_window.height - 1, {kW - 1, kH - 1}},
+                 {on_window.x + on_window.width / 2, on_window.y + on_window.height / 2, {kW / 2, kH / 2}}};
+    for (const auto& c : cases) {
+      SDL_Event motion{};
+      motion.type = SDL_MOUSEMOTION;
+      motion.motion.windowID = sdl_id(id);
+      motion.motion.x = c.x;
+      motion.motion.y = c.y;
+      push(motion);
+    }
+    host_->pump_events();
+    ASSERT_EQ(recorder_.events.size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i)
+      EXPECT_EQ((Point{recorder_.events[i].x, recorder_.events[i].y}), cases[i].expected) << i;
+    recorder_.events.clear();
+  }
+  settings::set_current(settings::Settings{});
+  // Otherwise the test would not tell the scales apart.
+  EXPECT_NE(boxes[0], boxes[1]);
+  EXPECT_NE(boxes[0], boxes[3]);
+  EXPECT_NE(boxes[1], boxes[3]);
 }
 
 TEST_F(SdlHostSmoke, CursorStateSetBeforeVideoStartsIsApplied) {

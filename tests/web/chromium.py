@@ -209,14 +209,15 @@ class Browser:
                     return int(match.group(1))
         raise RuntimeError(f"chromium did not start: {seen[-400:].decode(errors='replace')}")
 
-    def open(self, url, focused=True, minimized=False, before_load=None, scripts=True):
+    def open(self, url, focused=True, minimized=False, before_load=None, scripts=True, pixel_ratio=1):
         """A page at url with the browser window's size, its console watched.
 
         focused: the page has the focus, as after a visitor's click (a
         headless window has none of its own). minimized: loaded into a
         minimised window, hidden from its first moment. before_load: a script
         run in the page before any of its own. scripts: False loads it as a
-        browser with JavaScript turned off would.
+        browser with JavaScript turned off would. pixel_ratio: device pixels
+        per CSS pixel, as on a high-density screen.
         """
         if self.page:
             self.page.ws.close()  # what the last page's session set up goes with it
@@ -228,7 +229,7 @@ class Browser:
         page.call("Log.enable")
         page.call("Page.enable")
         page.call("Emulation.setDeviceMetricsOverride", width=self.width, height=self.height,
-                  deviceScaleFactor=1, mobile=False)
+                  deviceScaleFactor=pixel_ratio, mobile=False)
         # No focus emulation: it would keep the page visible when minimised.
         if focused:
             page.call("Page.bringToFront")

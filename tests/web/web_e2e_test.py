@@ -7,8 +7,11 @@ pauses while the page is hidden or has lost the focus (no flip while hidden)
 and comes back after; that a page loaded hidden or unfocused keeps answering
 and starts the scene only once shown and focused; that full screen comes and
 goes; that the mode keeps its 60 frames a second on faster displays; that
-every way the scene cannot start gets its own plain words; and that the
-console stays free of errors.
+every way the scene cannot start gets its own plain words; that each scale
+puts the scene where the hosts' rule says on a 1920 x 1080 page (integer in
+exact 2 x 2 blocks), chosen from the address or the page's control, which is
+remembered on reload and loses to the address; and that the console stays
+free of errors.
 
 Usage: web_e2e_test.py BUILD_BIN_FOLDER
 Set QV_WEB_SHOTS to a folder to keep a screenshot of each page looked at.
@@ -127,9 +130,9 @@ def press_escape(page):
 
 def wait_fullscreen(page, how, on):
     page.wait_for(f"{how}: full screen {'on' if on else 'off'}",
-                  "document.fullscreenElement " + ("=== document.getElementById('screen')" if on else "=== null"),
+                  "document.fullscreenElement " + ("=== document.getElementById('stage')" if on else "=== null"),
                   timeout=5)
-    log(f"ok: {how}: the canvas {'fills the screen' if on else 'is back in the page'}")
+    log(f"ok: {how}: the scene {'fills the screen' if on else 'is back in the page'}")
 
 
 def check_fullscreen(browser, page, markers):
@@ -227,6 +230,102 @@ def check_background_start(folder, markers, minimized):
         check(view.scene_complete(), f"{how}, then focused: the scene plays ({view.describe()})")
 
 
+# On a 1920 x 1080 page: the box each scale gives the 640 x 480 mode.
+SCALE_BOXES = {
+    "fit": (240, 0, 1440, 1080),
+    "integer": (320, 60, 1280, 960),
+    "sharp": (240, 0, 1440, 1080),
+    "stretch": (0, 0, 1920, 1080),
+}
+
+
+def canvas_box(page):
+    return tuple(round(v) for v in page.evaluate(
+        "(function (b) { return [b.left, b.top, b.width, b.height]; })"
+        "(document.getElementById('screen').getBoundingClientRect())"))
+
+
+def not_whole_blocks(image, shown, n):
+    """The first n x n block of the picture whose pixels are not all one, or None."""
+    sx, sy, sw, sh = shown
+    for y in range(sy, sy + sh, n):
+        for x in range(sx, sx + sw, n):
+            first = image.pixel(x, y)
+            if any(image.pixel(x + i, y + j) != first for j in range(n) for i in range(n)):
+                return x, y
+    return None
+
+
+def run_in_scale(browser, url, scale, markers, measure=False):
+    """Loads the page, waits for the scene, checks it in the scale's box; the main thread's ms per frame."""
+    page = browser.open(url)
+    page_run.wait_running(page)
+    check(page.evaluate("Module.qvStats().scale") == scale, f"{url}: the page runs in {scale}")
+    shown = SCALE_BOXES[scale]
+    if scale != "fit":
+        check(canvas_box(page) == shown, f"{scale}: the canvas is the rule's box {shown} ({canvas_box(page)})")
+    view = SceneView(page_run.image_from_png(page.screenshot_png()), markers, shown)
+    save_shot(page, f"scale {scale}")
+    check(view.scene_complete(), f"{scale}: the scene stands in its box ({view.describe()})")
+    per_frame = None
+    if measure:
+        frames, busy = page_run.frames(page), page_run.busy_ms(page)
+        time.sleep(3)
+        frames, busy = page_run.frames(page) - frames, page_run.busy_ms(page) - busy
+        per_frame = busy / max(frames, 1)
+        log(f"{scale}: main thread {per_frame:.2f} ms per frame over {frames} frames")
+    return page, view
+
+
+def check_scales(folder, markers):
+    with Served(folder) as url, chromium.Browser(1920, 1080) as browser:
+        page, view = run_in_scale(browser, url + "index.html?scale=integer", "integer", markers, measure=True)
+        block = not_whole_blocks(view.image, SCALE_BOXES["integer"], 2)
+        check(block is None, f"integer: every mode pixel is a whole 2 x 2 block (first that is not: {block})")
+        check(view.bars_black(), "integer: black around the box")
+        colours = {}
+        for scale in ("sharp", "stretch", "fit"):
+            _, seen = run_in_scale(browser, url + f"index.html?scale={scale}", scale, markers, measure=True)
+            x, y, w, h = SCALE_BOXES[scale]
+            colours[scale] = len({seen.image.pixel(i, j) for j in range(y, y + h, 3) for i in range(x, x + w, 3)})
+        # Nearest shows the mode's own colours only; sharp's linear step
+        # blends neighbours, which makes many more.
+        check(colours["sharp"] > 2 * colours["fit"], f"sharp: the picture is smoothed ({colours['sharp']} "
+              f"colours against fit's {colours['fit']})")
+        # Chosen on the page: remembered, and the address still wins.
+        page, _ = run_in_scale(browser, url + "index.html", "fit", markers)
+        page.evaluate("(function (c) { c.value = 'integer'; c.dispatchEvent(new Event('change')); })"
+                      "(document.getElementById('scale'))")
+        page.wait_for("the control's integer", "Module.qvStats().scale === 'integer'", timeout=5)
+        check(canvas_box(page) == SCALE_BOXES["integer"], f"the control: integer at once ({canvas_box(page)})")
+        page, view = run_in_scale(browser, url + "index.html", "integer", markers)
+        check(page.evaluate("document.getElementById('scale').value") == "integer",
+              "reloaded: the control still says integer")
+        check(not_whole_blocks(view.image, SCALE_BOXES["integer"], 2) is None, "reloaded: whole 2 x 2 blocks")
+        page, _ = run_in_scale(browser, url + "index.html?scale=stretch", "stretch", markers)
+        errors = page.console_errors()
+        check(not errors, f"scales: no errors in the console ({errors})")
+    # Two device pixels to a CSS pixel: a 1000 x 800 page is 2000 x 1600
+    # device pixels, where integer is three times the mode. Sized in CSS
+    # pixels it would be once the mode, shown twice: the canvas must be sized
+    # in device pixels. (At ratios such as 1.5 the browser places the box's
+    # edge between device pixels, so one column at each side is blended.)
+    with Served(folder) as url, chromium.Browser(1000, 800) as browser:
+        page = browser.open(url + "index.html?scale=integer", pixel_ratio=2)
+        page_run.wait_running(page)
+        check(canvas_box(page) == (20, 40, 960, 720), f"pixel ratio 2: the canvas is 1920 x 1440 device pixels "
+                                                      f"at 40, 80 ({canvas_box(page)} in CSS pixels)")
+        # The controls stand over the bar above the box at this size.
+        page.evaluate("document.getElementById('controls').hidden = true")
+        image = page_run.image_from_png(page.screenshot_png())
+        check((image.width, image.height) == (2000, 1600), f"pixel ratio 2: a 2000 x 1600 screenshot "
+                                                           f"({image.width} x {image.height})")
+        shown = (40, 80, 1920, 1440)
+        view = SceneView(image, markers, shown)
+        check(view.scene_complete(), f"pixel ratio 2: the scene in the box ({view.describe()})")
+        block = not_whole_blocks(image, shown, 3)
+        check(block is None, f"pixel ratio 2: whole 3 x 3 blocks of device pixels (first that is not: {block})")
+
 def main():
     if len(sys.argv) != 2:
         sys.exit(__doc__.strip())
@@ -234,6 +333,7 @@ def main():
     markers = default_markers()
     with chromium.Browser() as browser:
         check_normal_run(browser, folder, markers)
+    check_scales(folder, markers)
     for minimized in (True, False):
         check_background_start(folder, markers, minimized)
     with Served(folder) as url, chromium.Browser() as browser:

@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: MIT
-// frame_pacing [--refresh HZ] [--exec-at NS] [FRAMES]: runs the program itself
+// frame_pacing [--refresh HZ] [--scale NAME] [--exec-at NS] [FRAMES]: runs the program itself
 // (InitInstance, then Run) on the real screen, notes when each frame is
 // presented, closes the main window after FRAMES frames (300 unless given)
 // and prints how evenly they came and how much CPU the loop used. --refresh
 // paces as if the display refreshed HZ times a second (a 144 Hz monitor, say)
-// whatever it reports. --exec-at says when the process was started, in
+// whatever it reports. --scale shows the mode fit (the default), integer,
+// sharp or stretch, as the user's settings would. --exec-at says when the process was started, in
 // nanoseconds of CLOCK_MONOTONIC: the time to the first frame is printed,
 // and where it went.
 #include <afxwin.h>
@@ -19,6 +20,7 @@
 #include "app/scene_app.h"
 #include "interval_stats.h"
 #include "platform/host/sdl_host.h"
+#include "platform/settings/settings.h"
 #include "recording_host.h"
 
 namespace {
@@ -36,12 +38,32 @@ bool ParseNumber(const char* text, long low, long high, long* pValue) {
   return true;
 }
 
-bool ParseArguments(int argc, char** argv, std::size_t* pFrames, int* pRefreshHz, long long* pExecAt) {
+bool ParseScale(const std::string& name, platform::settings::Scale* pScale) {
+  using platform::settings::Scale;
+  const struct {
+    const char* name;
+    Scale scale;
+  } scales[] = {{"fit", Scale::Fit}, {"integer", Scale::Integer}, {"sharp", Scale::Sharp}, {"stretch", Scale::Stretch}};
+  for (const auto& each : scales) {
+    if (name == each.name) {
+      *pScale = each.scale;
+      return true;
+    }
+  }
+  return false;
+}
+
+bool ParseArguments(int argc, char** argv, std::size_t* pFrames, int* pRefreshHz,
+                    platform::settings::Scale* pScale, long long* pExecAt) {
   long frames = kDefaultFrames;
   long refresh = 0;
   int next = 1;
   if (next < argc && std::string(argv[next]) == "--refresh") {
     if (next + 1 >= argc || !ParseNumber(argv[next + 1], 1, kMaxRefreshHz, &refresh)) return false;
+    next += 2;
+  }
+  if (next < argc && std::string(argv[next]) == "--scale") {
+    if (next + 1 >= argc || !ParseScale(argv[next + 1], pScale)) return false;
     next += 2;
   }
   if (next < argc && std::string(argv[next]) == "--exec-at") {
@@ -111,13 +133,15 @@ int main(int argc, char** argv) {
   std::size_t nFrames = 0;
   int nRefreshHz = 0;
   long long nExecAt = 0;
-  if (!ParseArguments(argc, argv, &nFrames, &nRefreshHz, &nExecAt)) {
+  platform::settings::Settings settings = platform::settings::current();
+  if (!ParseArguments(argc, argv, &nFrames, &nRefreshHz, &settings.scale, &nExecAt)) {
     std::fprintf(stderr,
-                 "usage: frame_pacing [--refresh HZ] [--exec-at NS] [FRAMES]   (HZ 1 to %ld; FRAMES 2 to %ld, "
-                 "default %ld)\n",
+                 "usage: frame_pacing [--refresh HZ] [--scale fit|integer|sharp|stretch] [--exec-at NS] [FRAMES]"
+                 "   (HZ 1 to %ld; FRAMES 2 to %ld, default %ld)\n",
                  kMaxRefreshHz, kMaxFrames, kDefaultFrames);
     return 64;
   }
+  platform::settings::set_current(settings);
 
   // Installed before anything reaches the host, so every frame goes through it.
   auto host = std::make_unique<frame_pacing::RecordingHost>(

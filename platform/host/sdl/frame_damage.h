@@ -11,19 +11,11 @@
 #include <span>
 #include <vector>
 
+#include "band.h"
 #include "frame_rule.h"
 #include "platform/host/host.h"
 
 namespace platform::host::sdl {
-
-// Frame pixels [left, right) x [top, bottom).
-struct Band {
-  int top = 0;
-  int bottom = 0;
-  int left = 0;
-  int right = 0;
-  friend bool operator==(const Band&, const Band&) = default;
-};
 
 // Rows added top to bottom become a few bands: the next row of the last band
 // widens it; other rows start a new band while there is room, and are folded
@@ -48,8 +40,7 @@ class FrameDamage {
   // Compares the frame with the one kept, keeps the new one and answers the
   // changed bands: runs of changed rows, each as wide as its widest change.
   // The whole frame when nothing was kept or its size differs (allocates
-  // then, and only then); nothing when no pixel changed. The frame must be
-  // readable.
+  // then, and only then); nothing when no pixel changed.
   std::span<const Band> update(const CheckedFrame& frame);
 
   // The next update answers the whole frame.

@@ -28,41 +28,38 @@ void fill_bars(SDL_Surface& surface, const Rect& shown) {
 
 }  // namespace
 
-bool FrameDrawer::draw(SDL_Surface& target, const CheckedFrame& frame, const Rect& shown, bool bars) {
+bool FrameDrawer::draw(SDL_Surface& target, const CheckedFrame& frame, const ScaleBox& box, bool bars) {
   Rect written;
-  return draw(target, frame, shown, bars, Band{0, frame.height, 0, frame.width}, written);
+  return draw(target, frame, box, bars, Band{0, frame.height, 0, frame.width}, written);
 }
 
-bool FrameDrawer::draw(SDL_Surface& target, const CheckedFrame& frame, const Rect& shown, bool bars,
+bool FrameDrawer::draw(SDL_Surface& target, const CheckedFrame& frame, const ScaleBox& box, bool bars,
                        const Band& region, Rect& written) {
+  const Rect& shown = box.shown;
   if (shown.width <= 0 || shown.height <= 0 || shown.x < 0 || shown.y < 0 ||
       shown.width > target.w - shown.x || shown.height > target.h - shown.y)
     return false;
   if (bars) fill_bars(target, shown);
-  if (scaler_writes(target)) return draw_scaled(target, frame, shown, region, written);
+  if (scaler_writes(target)) return draw_scaled(target, frame, box, region, written);
+  // SDL's own scaling is nearest only: sharp is drawn as fit there.
   written = shown;
   return draw_through_sdl(target, frame, shown);
 }
 
-Rect FrameDrawer::covered(const SDL_Surface& target, const CheckedFrame& frame, const Rect& shown,
+Rect FrameDrawer::covered(const SDL_Surface& target, const CheckedFrame& frame, const ScaleBox& box,
                           const Band& region) {
-  if (!scaler_writes(target)) return shown;
-  fit_scaler(frame, shown);
+  if (!scaler_writes(target)) return box.shown;
+  scaler_.fit(frame.width, frame.height, box);
   Rect rect = scaler_.covered(region);
-  rect.x += shown.x;
-  rect.y += shown.y;
+  rect.x += box.shown.x;
+  rect.y += box.shown.y;
   return rect;
 }
 
-void FrameDrawer::fit_scaler(const CheckedFrame& frame, const Rect& shown) {
-  if (scaler_.source_width() != frame.width || scaler_.source_height() != frame.height ||
-      scaler_.target_width() != shown.width || scaler_.target_height() != shown.height)
-    scaler_.configure(frame.width, frame.height, shown.width, shown.height);
-}
-
-bool FrameDrawer::draw_scaled(SDL_Surface& target, const CheckedFrame& frame, const Rect& shown,
+bool FrameDrawer::draw_scaled(SDL_Surface& target, const CheckedFrame& frame, const ScaleBox& box,
                               const Band& region, Rect& written) {
-  fit_scaler(frame, shown);
+  const Rect& shown = box.shown;
+  scaler_.fit(frame.width, frame.height, box);
   if (SDL_MUSTLOCK(&target) && SDL_LockSurface(&target) != 0) return false;
   auto* origin = static_cast<unsigned char*>(target.pixels) +
                  static_cast<std::ptrdiff_t>(shown.y) * target.pitch +

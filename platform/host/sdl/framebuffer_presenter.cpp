@@ -9,7 +9,7 @@
 #include "frame_damage.h"
 #include "frame_drawer.h"
 #include "window_pixels.h"
-#include "letterbox.h"
+#include "scale_box.h"
 #include "presenter.h"
 
 namespace platform::host::sdl {
@@ -21,6 +21,13 @@ class FramebufferPresenter final : public Presenter {
 
   Path path() const override { return Path::CpuScaled; }
   bool vsync_trusted() const override { return false; }
+
+  void set_scale(settings::Scale scale) override {
+    if (scale == scale_) return;
+    scale_ = scale;
+    forget_all();
+  }
+  settings::Scale scale() const override { return scale_; }
 
   bool set_mode(int width, int height) override {
     if (width <= 0 || height <= 0) return false;
@@ -37,7 +44,8 @@ class FramebufferPresenter final : public Presenter {
     const WindowPixels::Memory memory = pixels_->acquire();
     if (memory.surface == nullptr) return false;
     SDL_Surface& surface = *memory.surface;
-    const Rect shown = letterbox(surface.w, surface.h, width_, height_);
+    const ScaleBox box = scale_box(scale_, surface.w, surface.h, width_, height_);
+    const Rect& shown = box.shown;
     if (shown.width <= 0 || shown.height <= 0) return false;
 
     const std::span<const Band> changed = on_screen_.update(frame);
@@ -46,17 +54,17 @@ class FramebufferPresenter final : public Presenter {
     std::array<SDL_Rect, FrameDamage::kMaxBands> told{};
     int count = 0;
     if (memory.fresh || slot.stale) {
-      if (!drawer_.draw(surface, frame, shown, true)) return failed();
+      if (!drawer_.draw(surface, frame, box, true)) return failed();
       told[0] = SDL_Rect{0, 0, surface.w, surface.h};
       count = 1;
     } else {
       for (const Band& band : slot.owed.bands()) {
         Rect written;
-        if (!drawer_.draw(surface, frame, shown, false, band, written)) return failed();
+        if (!drawer_.draw(surface, frame, box, false, band, written)) return failed();
         if (written == shown) break;  // the whole picture went (or the screen takes only that)
       }
       for (const Band& band : changed) {
-        const Rect r = drawer_.covered(surface, frame, shown, band);
+        const Rect r = drawer_.covered(surface, frame, box, band);
         if (r.width > 0 && r.height > 0)
           told[static_cast<std::size_t>(count++)] = SDL_Rect{r.x, r.y, r.width, r.height};
         if (r == shown) break;
@@ -102,6 +110,7 @@ class FramebufferPresenter final : public Presenter {
   }
 
   std::unique_ptr<WindowPixels> pixels_;
+  settings::Scale scale_ = settings::Scale::Fit;
   int width_ = 0;
   int height_ = 0;
   FrameDamage on_screen_;  // against the frame last shown

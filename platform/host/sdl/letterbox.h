@@ -1,31 +1,23 @@
 // SPDX-License-Identifier: MIT
-// Where a display mode lands in a window: scaled to fit with its aspect kept,
-// centred, black bars on the two sides it does not fill. Does not round the
-// scale to whole numbers.
+// Where a display mode lands in a window when fitted: the shared rule's fit
+// box under the names the SDL host has always used. The other ways of
+// scaling are scale_box.h's.
 #pragma once
+
+#include "scale_box.h"
 
 namespace platform::host::sdl {
 
-struct Rect {
-  int x = 0;
-  int y = 0;
-  int width = 0;
-  int height = 0;
-  friend bool operator==(const Rect&, const Rect&) = default;
-};
-
-struct Point {
-  int x = 0;
-  int y = 0;
-  friend bool operator==(const Point&, const Point&) = default;
-};
-
 // The largest rectangle of the mode's aspect that fits the output, centred.
 // Empty when either size is not positive.
-Rect letterbox(int output_width, int output_height, int mode_width, int mode_height);
+inline Rect letterbox(int output_width, int output_height, int mode_width, int mode_height) {
+  return fit_box(output_width, output_height, mode_width, mode_height);
+}
 
 // A window position back in mode pixels through that rectangle; positions on
 // the bars clamp to the nearest edge pixel of the mode.
-Point window_to_mode(const Rect& shown, int mode_width, int mode_height, int x, int y);
+inline Point window_to_mode(const Rect& shown, int mode_width, int mode_height, int x, int y) {
+  return output_to_mode(shown, mode_width, mode_height, x, y);
+}
 
 }  // namespace platform::host::sdl

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// Puts frames of a display mode on a fullscreen window, scaled with the
-// aspect kept and black bars around. Two ways: the window's own pixels
+// Puts frames of a display mode on a fullscreen window, scaled as the user's
+// settings ask (fit by default: the aspect kept) with black bars around. Two ways: the window's own pixels
 // (SDL's framebuffer, or Wayland shared memory) with the host's scaler, or
 // an SDL renderer (a GPU's, or whatever GL there is when nothing else
 // works). Does not pace frames.
@@ -12,6 +12,7 @@
 
 #include "frame_rule.h"
 #include "platform/host/host.h"
+#include "platform/settings/settings.h"
 #include "refresh_timeline.h"
 
 namespace platform::host::sdl {
@@ -46,6 +47,10 @@ class Presenter {
   virtual Path path() const = 0;
   // True when the present itself waits for the refresh.
   virtual bool vsync_trusted() const = 0;
+  // How the mode is scaled onto the window (scale_box.h's rule); the next
+  // frame is drawn whole.
+  virtual void set_scale(settings::Scale scale) = 0;
+  virtual settings::Scale scale() const = 0;
   // The mode's size; frames of another size switch to theirs.
   virtual bool set_mode(int width, int height) = 0;
   // Shows the frame (checked once, by the host); true when it reached the

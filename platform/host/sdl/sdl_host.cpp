@@ -20,9 +20,10 @@
 #include "display_link.h"
 #include "event_translate.h"
 #include "gl_probe.h"
-#include "letterbox.h"
 #include "mode_limits.h"
+#include "platform/settings/settings.h"
 #include "platform/startup_failure.h"
+#include "scale_box.h"
 #include "video_start.h"
 #include "platform/host/sdl_host.h"
 
@@ -380,8 +381,9 @@ void SdlHost::handle(const SDL_Event& event) {
     int width = 0;
     int height = 0;
     SDL_GetWindowSize(source->sdl.get(), &width, &height);
-    const Rect shown = letterbox(width, height, fullscreen_->width, fullscreen_->height);
-    const Point p = window_to_mode(shown, fullscreen_->width, fullscreen_->height, out->x, out->y);
+    const Rect shown =
+        scale_box(fullscreen_->presenter->scale(), width, height, fullscreen_->width, fullscreen_->height).shown;
+    const Point p = output_to_mode(shown, fullscreen_->width, fullscreen_->height, out->x, out->y);
     out->x = p.x;
     out->y = p.y;
   }
@@ -420,6 +422,7 @@ bool SdlHost::enter_fullscreen(WindowId window, int width, int height) {
     fullscreen_ = Fullscreen{window, 0, 0, std::move(presenter)};
     timeline_ = RefreshTimeline(period, Clock::now());
   }
+  fullscreen_->presenter->set_scale(settings::current().scale);
   if (!fullscreen_->presenter->set_mode(width, height)) {
     leave_fullscreen();
     return false;

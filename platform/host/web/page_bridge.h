@@ -30,6 +30,14 @@ int qv_web_wait_frame(int timeout_ms);
 // Yields to the browser until the page has an event or timeout_ms passed.
 void qv_web_wait_event(int timeout_ms);
 
+// Given to the page: the box the shared rule gives scale (0 fit, 1 integer,
+// 2 sharp, 3 stretch; anything else fit) on an output of output_width x
+// output_height device pixels: x, y, width, height, the whole multiple's
+// width and height, and 1 when sharp takes its linear step. The answer
+// lasts until the next call.
+const int* qv_web_scale_box(int scale, int output_width, int output_height, int mode_width,
+                            int mode_height);
+
 }  // extern "C"
 
 namespace platform::host::web {

@@ -2,7 +2,11 @@
 // The web host's side in the page: the canvas, the animation frames that pace
 // the flips, the page's focus and visibility, and the waits that give the
 // browser its turn. A wait is an Asyncify sleep, so the program's own loop,
-// which never returns to the browser, stays as it is.
+// which never returns to the browser, stays as it is. The canvas holds the
+// mode's pixels and the page scales it: fit by the stylesheet (the canvas's
+// object-fit), the other scales into the box the hosts' shared rule gives,
+// sized in device pixels; sharp through a canvas of the whole multiple that
+// the browser smooths to the fitted size.
 mergeInto(LibraryManager.library, {
   $QV__deps: ['$Asyncify'],
   $QV__postset: 'QV.start();',
@@ -34,6 +38,18 @@ mergeInto(LibraryManager.library, {
     onFrame: [],          // waits that end once the pending frame is shown
     context: null,
     image: null,
+    // How the mode is scaled: one of scales, set by the page before the
+    // program starts (Module.qvScale) or later (Module.qvSetScale).
+    scales: ['fit', 'integer', 'sharp', 'stretch'],
+    scale: 'fit',
+    modeWidth: 0,
+    modeHeight: 0,
+    box: null,            // the scale's box in device pixels; null for fit
+    mode: null,           // sharp: a canvas of the mode's size, enlarged from
+    modeContext: null,
+    shownRgba: 0,         // the pixels last put on the canvas, to put again
+    shownWidth: 0,
+    shownHeight: 0,
     // The page's own counters: frames put on the screen; the main thread's
     // time spent on them (the program's between its waits, and putting its
     // frames on the canvas); and flips the program made while the page was
@@ -67,8 +83,17 @@ mergeInto(LibraryManager.library, {
       });
       Module['qvStats'] = function() {
         return { frames: QV.frames, busyMs: QV.busyMs, hiddenFlips: QV.hiddenFlips,
-                 refreshMs: QV.refreshMs };
+                 refreshMs: QV.refreshMs, scale: QV.scale };
       };
+      QV.scale = QV.scaleNamed(Module['qvScale']);
+      Module['qvSetScale'] = function(name) {
+        QV.scale = QV.scaleNamed(name);
+        QV.layout();
+      };
+      // The box follows the page's size, full screen and the pixel ratio
+      // (a zoom changes it and resizes the page).
+      window.addEventListener('resize', function() { QV.layout(); });
+      document.addEventListener('fullscreenchange', function() { QV.layout(); });
       // main sleeps, so its result comes when the last sleep is over: end
       // the program with it then, as a return from main does.
       addOnPostRun(function() {
@@ -88,14 +113,96 @@ mergeInto(LibraryManager.library, {
       if (QV.onEvent) QV.onEvent();
     },
 
-    // A point of the page in the mode's pixels, through the letterbox the
-    // canvas's object-fit makes; the bars clamp to the nearest edge.
+    scaleNamed: function(name) {
+      return QV.scales.indexOf(name) >= 0 ? name : 'fit';
+    },
+
+    // Sizes and places the canvas for the scale. Fit is the stylesheet's
+    // alone (the canvas fills the page, its object-fit keeps the aspect);
+    // the others take the shared rule's box, in device pixels so that an
+    // integer scale stays whole on a high-density screen.
+    layout: function() {
+      var canvas = Module['canvas'];
+      if (!QV.context || !QV.modeWidth) return;
+      var stage = canvas.parentElement;
+      var ratio = window.devicePixelRatio || 1;
+      var outWidth = Math.round(stage.clientWidth * ratio), outHeight = Math.round(stage.clientHeight * ratio);
+      var index = QV.scales.indexOf(QV.scale);
+      var box = null;
+      if (index > 0 && outWidth > 0 && outHeight > 0) {
+        var at = _qv_web_scale_box(index, outWidth, outHeight, QV.modeWidth, QV.modeHeight) >> 2;
+        box = { x: HEAP32[at], y: HEAP32[at + 1], width: HEAP32[at + 2], height: HEAP32[at + 3],
+                wholeWidth: HEAP32[at + 4], wholeHeight: HEAP32[at + 5], linear: HEAP32[at + 6] === 1 };
+        if (!(box.width > 0 && box.height > 0)) box = null;
+      }
+      QV.box = box;
+      var linear = !!(box && box.linear);
+      var width = linear ? box.wholeWidth : QV.modeWidth, height = linear ? box.wholeHeight : QV.modeHeight;
+      if (canvas.width !== width || canvas.height !== height) {
+        // A new size empties the canvas: the last frame goes on it again.
+        canvas.width = width;
+        canvas.height = height;
+        QV.context.fillStyle = '#000';
+        QV.context.fillRect(0, 0, width, height);
+        if (QV.shownRgba) QV.draw(QV.shownRgba, QV.shownWidth, QV.shownHeight);
+      }
+      var style = canvas.style;
+      if (!box) {
+        style.position = style.left = style.top = style.width = style.height = '';
+        style.objectFit = style.imageRendering = '';
+        return;
+      }
+      style.position = 'absolute';
+      style.left = box.x / ratio + 'px';
+      style.top = box.y / ratio + 'px';
+      style.width = box.width / ratio + 'px';
+      style.height = box.height / ratio + 'px';
+      style.objectFit = 'fill';
+      // Sharp's linear step is the browser's smoothing of the enlarged canvas.
+      style.imageRendering = linear ? 'auto' : 'pixelated';
+    },
+
+    // Puts width x height RGBA pixels at rgba on the canvas.
+    draw: function(rgba, width, height) {
+      // One view of the program's memory, made again only when the memory
+      // has grown (the old one is then detached) or the pixels moved.
+      if (!QV.image || QV.image.data.buffer !== HEAPU8.buffer || QV.image.data.byteOffset !== rgba ||
+          QV.image.width !== width || QV.image.height !== height) {
+        QV.image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4), width, height);
+      }
+      QV.shownRgba = rgba;
+      QV.shownWidth = width;
+      QV.shownHeight = height;
+      var canvas = Module['canvas'];
+      if (canvas.width === width && canvas.height === height) {
+        QV.context.putImageData(QV.image, 0, 0);
+        return;
+      }
+      // Sharp: each mode pixel a whole block of the enlarged canvas.
+      if (!QV.mode || QV.mode.width !== width || QV.mode.height !== height) {
+        QV.mode = document.createElement('canvas');
+        QV.mode.width = width;
+        QV.mode.height = height;
+        QV.modeContext = QV.mode.getContext('2d', { alpha: false });
+      }
+      QV.modeContext.putImageData(QV.image, 0, 0);
+      QV.context.imageSmoothingEnabled = false;
+      QV.context.drawImage(QV.mode, 0, 0, canvas.width, canvas.height);
+    },
+
+    // A point of the page in the mode's pixels, through the scale's box (for
+    // fit, the letterbox the canvas's object-fit makes); the bars clamp to
+    // the nearest edge.
     modePixel: function(canvas, clientX, clientY) {
       var box = canvas.getBoundingClientRect();
+      var clamp = function(v, n) { return Math.max(0, Math.min(n - 1, Math.floor(v))); };
+      if (QV.box && box.width > 0 && box.height > 0) {
+        return [clamp((clientX - box.left) * QV.modeWidth / box.width, QV.modeWidth),
+                clamp((clientY - box.top) * QV.modeHeight / box.height, QV.modeHeight)];
+      }
       var scale = Math.min(box.width / canvas.width, box.height / canvas.height) || 1;
       var left = box.left + (box.width - canvas.width * scale) / 2;
       var top = box.top + (box.height - canvas.height * scale) / 2;
-      var clamp = function(v, n) { return Math.max(0, Math.min(n - 1, Math.floor(v))); };
       return [clamp((clientX - left) / scale, canvas.width), clamp((clientY - top) / scale, canvas.height)];
     },
 
@@ -161,14 +268,7 @@ mergeInto(LibraryManager.library, {
 
     putPending: function() {
       var began = performance.now();
-      var rgba = QV.pendingRgba, width = QV.pendingWidth, height = QV.pendingHeight;
-      // One view of the program's memory, made again only when the memory
-      // has grown (the old one is then detached) or the pixels moved.
-      if (!QV.image || QV.image.data.buffer !== HEAPU8.buffer || QV.image.data.byteOffset !== rgba ||
-          QV.image.width !== width || QV.image.height !== height) {
-        QV.image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4), width, height);
-      }
-      QV.context.putImageData(QV.image, 0, 0);
+      QV.draw(QV.pendingRgba, QV.pendingWidth, QV.pendingHeight);
       QV.framePending = false;
       QV.frames++;
       QV.busyMs += performance.now() - began;
@@ -215,7 +315,7 @@ mergeInto(LibraryManager.library, {
     return QV.active ? 1 : 0;
   },
 
-  qv_web_set_mode__deps: ['$QV'],
+  qv_web_set_mode__deps: ['$QV', 'qv_web_scale_box'],
   qv_web_set_mode: function(width, height) {
     var canvas = Module['canvas'];
     canvas.width = width;
@@ -225,6 +325,10 @@ mergeInto(LibraryManager.library, {
     QV.context.fillRect(0, 0, width, height);
     QV.image = null;
     QV.framePending = false;
+    QV.modeWidth = width;
+    QV.modeHeight = height;
+    QV.shownRgba = 0;
+    QV.layout();
   },
 
   qv_web_set_cursor_visible: function(visible) {

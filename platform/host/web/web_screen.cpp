@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: MIT
 // The web host's screen: the fullscreen mode is the page's canvas, and each
 // presented frame goes onto it as RGBA, on its own animation frame. The pixel
-// memory is sized once per mode, so presenting allocates nothing.
+// memory is sized once per mode, so presenting allocates nothing. The page
+// scales the canvas itself, into the box the hosts' shared rule gives.
+#include <emscripten.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -10,7 +13,22 @@
 #include "mode_limits.h"
 #include "page_bridge.h"
 #include "rgb565.h"
+#include "scale_box.h"
 #include "web_host.h"
+
+extern "C" EMSCRIPTEN_KEEPALIVE const int* qv_web_scale_box(int scale, int output_width, int output_height,
+                                                            int mode_width, int mode_height) {
+  using platform::settings::Scale;
+  static int answer[7];
+  // From the page's script: anything but the four scales is fit.
+  const Scale chosen = scale == 1 ? Scale::Integer : scale == 2 ? Scale::Sharp : scale == 3 ? Scale::Stretch : Scale::Fit;
+  const platform::host::ScaleBox box =
+      platform::host::scale_box(chosen, output_width, output_height, mode_width, mode_height);
+  const int values[7] = {box.shown.x,      box.shown.y,       box.shown.width, box.shown.height,
+                         box.whole_width,  box.whole_height,  box.linear ? 1 : 0};
+  for (int i = 0; i < 7; ++i) answer[i] = values[i];
+  return answer;
+}
 
 namespace platform::host::web {
 namespace {

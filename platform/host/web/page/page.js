@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The page around the program: checks that this browser and this address can
 // run it, loads it, puts the pictures beside the program's path in its file
-// system before it starts, offers full screen, and says in plain words why
-// it could not start or why it ended.
+// system before it starts, offers full screen and a choice of scaling, and
+// says in plain words why it could not start or why it ended.
 'use strict';
 
 (function () {
@@ -11,12 +11,45 @@
   var pictures = ['background.bmp', 'sprite.bmp', 'plane1.bmp'];
   var status = document.getElementById('status');
   var canvas = document.getElementById('screen');
+  var stage = document.getElementById('stage');
+  var controls = document.getElementById('controls');
   var fullscreenButton = document.getElementById('fullscreen');
+  var scaleChoice = document.getElementById('scale');
+  var scales = ['fit', 'integer', 'sharp', 'stretch'];
+  var scaleKey = 'quorvel.scale';
+  var address = new URLSearchParams(location.search);
 
   function say(text) {
     status.textContent = text;
     status.hidden = !text;
-    if (text) fullscreenButton.hidden = true;
+    if (text) controls.hidden = fullscreenButton.hidden = true;
+  }
+
+  // A browser that keeps no storage (or refuses it to this page) simply
+  // forgets the choice.
+  function stored(key) {
+    try { return window.localStorage.getItem(key); } catch (e) { return null; }
+  }
+  function store(key, value) {
+    try { window.localStorage.setItem(key, value); } catch (e) { /* forgotten */ }
+  }
+
+  // The address's ?scale= wins over the one remembered from the control;
+  // neither, or a name that is none of the scales: fit.
+  function chosenScale() {
+    var named = address.get('scale');
+    if (scales.indexOf(named) >= 0) return named;
+    named = stored(scaleKey);
+    return scales.indexOf(named) >= 0 ? named : 'fit';
+  }
+
+  function offerScales(current) {
+    scaleChoice.value = current;
+    scaleChoice.addEventListener('change', function () {
+      if (scales.indexOf(scaleChoice.value) < 0) return;
+      store(scaleKey, scaleChoice.value);
+      Module['qvSetScale'](scaleChoice.value);
+    });
   }
 
   // What a test or a curious reader can see of the run.
@@ -102,12 +135,25 @@
 
   function toggleFullscreen() {
     if (document.fullscreenElement) leaveFullscreen();
-    else canvas.requestFullscreen().catch(function () {});
+    else stage.requestFullscreen().catch(function () {});
   }
 
   function offerFullscreen() {
+    controls.hidden = false;
+    fullscreenButton.hidden = !document.fullscreenEnabled;
     if (!document.fullscreenEnabled) return;
-    fullscreenButton.hidden = false;
+    // ?fullscreen=1: a browser goes full screen only on the visitor's
+    // gesture, so the first click or key on the page does it.
+    if (address.get('fullscreen') === '1') {
+      var first = function (e) {
+        if (e.target === fullscreenButton || e.target === scaleChoice || e.key === 'Escape') return;
+        document.removeEventListener('pointerdown', first, true);
+        document.removeEventListener('keydown', first, true);
+        if (!document.fullscreenElement) stage.requestFullscreen().catch(function () {});
+      };
+      document.addEventListener('pointerdown', first, true);
+      document.addEventListener('keydown', first, true);
+    }
     fullscreenButton.addEventListener('click', toggleFullscreen);
     canvas.addEventListener('dblclick', toggleFullscreen);
     // Browsers leave full screen on Escape themselves; this is for those
@@ -131,8 +177,10 @@
   }
 
   say('Loading the scene…');
+  var scale = chosenScale();
   window.Module = {
     canvas: canvas,
+    qvScale: scale,
     preRun: [loadPictures],
     instantiateWasm: instantiate,
     printErr: function (line) {
@@ -142,6 +190,7 @@
     onRuntimeInitialized: function () {
       page.started = true;
       say('');
+      offerScales(scale);
       offerFullscreen();
     },
     onExit: ended,

@@ -9,6 +9,8 @@
 
 #include "frame_pace.h"
 #include "platform/host/host.h"
+#include "scale_box.h"
+#include "scaler.h"
 #include "window_table.h"
 
 namespace platform::host {
@@ -19,6 +21,15 @@ struct CapturedFrame {
   std::vector<std::uint16_t> pixels;  // RGB565, top row first, width * height
   std::uint32_t presented_at_ms = 0;
   std::uint16_t at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
+};
+
+// The screen as shown: the mode scaled onto it, black around the picture.
+struct ShownOutput {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint32_t> pixels;  // 0xFFRRGGBB, top row first, width * height
+  ScaleBox box;                       // where the last frame went
+  std::uint32_t at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
 };
 
 class HeadlessHost : public Host {
@@ -49,6 +60,13 @@ class HeadlessHost : public Host {
   int fullscreen_width() const;
   int fullscreen_height() const;
   bool cursor_visible() const;
+  // A screen of width x height that each presented frame is also scaled
+  // onto, as the settings' scale asks, the way a real screen shows it.
+  // 0 x 0 (the default): none. Sized here, so presenting allocates only
+  // when the mode or the scale changes.
+  void set_output_size(int width, int height);
+  // That screen after the last frame; empty without an output size.
+  const ShownOutput& output() const;
 
   // Scripted input: queued now, delivered on the next pump. Minimising a
   // window queues Minimized, showing a minimised one queues Restored.
@@ -80,6 +98,8 @@ class HeadlessHost : public Host {
   bool wait_for_refresh(std::chrono::microseconds max_wait) override;
 
  private:
+  void show_on_output(const CheckedFrame& frame);
+
   // Virtual time in nanoseconds; GetTickCount is its milliseconds, wrapped.
   Clock::time_point now_{};
   bool refreshing_ = false;
@@ -92,6 +112,8 @@ class HeadlessHost : public Host {
   int fullscreen_width_ = 0;
   int fullscreen_height_ = 0;
   bool cursor_visible_ = true;
+  ShownOutput output_;
+  BoxScaler output_scaler_;
   std::deque<Event> events_;
   WindowTable<WindowState> windows_;
 };
