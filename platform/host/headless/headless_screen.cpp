@@ -66,6 +66,7 @@ bool HeadlessHost::enter_fullscreen(WindowId window, int width, int height) {
   // test may take the screen before it made any window.
   if (window != 0 && !windows_.contains(window)) return false;
   fullscreen_ = true;
+  fullscreen_window_ = window;
   fullscreen_width_ = width;
   fullscreen_height_ = height;
   return true;
@@ -73,6 +74,7 @@ bool HeadlessHost::enter_fullscreen(WindowId window, int width, int height) {
 
 void HeadlessHost::leave_fullscreen() {
   fullscreen_ = false;
+  fullscreen_window_ = 0;
   fullscreen_width_ = 0;
   fullscreen_height_ = 0;
 }

@@ -109,6 +109,7 @@ class HeadlessHost : public Host {
   std::deque<CapturedFrame> frames_;
   std::size_t frame_limit_ = 64;
   bool fullscreen_ = false;
+  WindowId fullscreen_window_ = 0;
   int fullscreen_width_ = 0;
   int fullscreen_height_ = 0;
   bool cursor_visible_ = true;
