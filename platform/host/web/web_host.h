@@ -37,6 +37,7 @@ class WebHost final : public Host {
   // The display's refresh as measured from the animation frames; zero until
   // two came back to back.
   Clock::duration measured_refresh() const { return meter_.period(); }
+  WindowId fullscreen_window() const { return fullscreen_window_; }
 
  private:
   struct Window {
