@@ -7,6 +7,7 @@
 #include <afxwin.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -69,14 +70,60 @@ TEST_P(PaceTest, SixtyFramesASecondAndTheSameSpriteSpeedOnEveryDisplay) {
   // No frame waits less than a refresh nor more than the two refreshes that
   // bracket its due time. (The first frame goes on the display's next
   // refresh, whenever that comes.)
+  // A display slower than the mode shows only some frames, each still due
+  // on its own time.
+  const std::uint32_t refresh = std::min(16u, 1000u / static_cast<std::uint32_t>(GetParam()));
   for (std::size_t i = 2; i < stamps.size(); ++i) {
     const std::uint32_t gap = stamps[i].at_ms - stamps[i - 1].at_ms;
-    EXPECT_LE(gap, 17u + 1000u / static_cast<std::uint32_t>(GetParam())) << "frame " << i;
-    EXPECT_GE(gap, 16u - 1000u / static_cast<std::uint32_t>(GetParam())) << "frame " << i;
+    EXPECT_LE(gap, 17u + refresh) << "frame " << i;
+    EXPECT_GE(gap, 16u - refresh) << "frame " << i;
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Displays, PaceTest, testing::Values(60, 144, 240),
+// The display changes its refresh while the scene plays: slower than the
+// mode, faster, back. The pace and the sprite's speed hold through it.
+TEST_F(ShellTest, TheSpriteKeepsItsSpeedWhenTheDisplaysRefreshChangesWhilePlaying) {
+  constexpr int kFrames = 241;
+  const struct {
+    int after_frame;
+    int hz;
+  } changes[] = {{60, 30}, {120, 144}, {180, 60}};
+  host().set_refresh_hz(60);
+  host().set_frame_limit(1);
+  std::vector<Stamp> stamps;
+  stamps.reserve(kFrames);
+  host().onPresent = [this, &stamps, &changes](int nFrame) {
+    stamps.push_back({host().frames().back().presented_at_ms, SpriteX(host().frames().back())});
+    for (const auto& change : changes) {
+      if (nFrame == change.after_frame) host().set_refresh_hz(change.hz);
+    }
+    if (nFrame == kFrames) ::PostMessageA(AfxGetSafeHwnd(theApp.m_pMainWnd), WM_CLOSE, 0, 0);
+  };
+
+  static char szEmpty[] = "";
+  ASSERT_EQ(AfxWinMain(::GetModuleHandleA(NULL), NULL, szEmpty, SW_SHOWDEFAULT), 0);
+  ASSERT_EQ(stamps.size(), static_cast<std::size_t>(kFrames));
+  for (std::size_t start = 0; start + 60 < stamps.size(); start += 60) {
+    SCOPED_TRACE("frames " + std::to_string(start) + " to " + std::to_string(start + 60));
+    const double seconds = (stamps[start + 60].at_ms - stamps[start].at_ms) / 1000.0;
+    ASSERT_GT(seconds, 0);
+    EXPECT_NEAR(60 / seconds, 60.0, 1.0);
+    int travelled = 0;
+    for (std::size_t i = start + 1; i <= start + 60; ++i) {
+      ASSERT_GE(stamps[i].sprite_x, 0) << "the sprite is in every frame";
+      travelled += std::abs(stamps[i].sprite_x - stamps[i - 1].sprite_x);
+    }
+    EXPECT_NEAR(travelled / seconds, 120.0, 2.0);
+  }
+  // On the 144 Hz display the frames go on its refreshes: 2.4 of them a
+  // frame, so 2 or 3 refreshes apart (13.9 or 20.8 ms), not 60 Hz's 16 or 17.
+  for (std::size_t i = 123; i <= 180; ++i) {
+    const std::uint32_t gap = stamps[i].at_ms - stamps[i - 1].at_ms;
+    EXPECT_TRUE(gap == 13 || gap == 14 || gap == 20 || gap == 21) << "frame " << i << ": " << gap << " ms";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Displays, PaceTest, testing::Values(30, 60, 144, 240),
                          [](const testing::TestParamInfo<int>& param) {
                            return std::to_string(param.param) + "Hz";
                          });

@@ -6,7 +6,10 @@ On a private X desktop: start it, see the scene fill the screen (aspect kept,
 black bars) with the sprite sliding and the airplane animating; send the focus
 to another program and back, minimise and restore it, and see the scene pause
 and come back whole; close it with Alt+F4 and see it exit with 0, leaving
-nothing behind; without a GPU render node, GL must never be loaded. Then
+nothing behind; without a GPU render node, GL must never be loaded. Minimised
+beside busy loops on its core it must still answer SIGTERM and Alt+F4 at
+once, and it must never lower a session group shared with processes it
+cannot see. Then
 start a copy that lacks its background picture, and one whose picture is cut
 short, and see each fail promptly with a nonzero code, no window left and one
 line on stderr that names the file and what is wrong. On a bare X server with
@@ -45,6 +48,12 @@ SPRITE_SPEED = 2 * 60  # pixels per second at most: 2 per frame, 60 frames a sec
 BURST = 1000
 # A close (Alt+F4, SIGTERM) must end the program within this, whatever came before.
 CLOSE_LIMIT = 2.0
+# Alt+F4 on a program that was minimised beside busy loops, from the key.
+ALT_F4_LIMIT = 0.5
+BUSY_LOOPS = 4
+# Longer than the program waits in the background before it lowers its
+# session group (100 ms quiet, then 200 ms).
+GROUP_SETTLED = 0.6
 
 
 class Run:
@@ -370,6 +379,132 @@ def ends_on_sigterm(run, process, what):
     return code
 
 
+# Started by one shell, as from a terminal: the program, then (once told
+# through the fifo) CPU-bound loops on its core, all in one session group,
+# which the program must therefore leave alone; the program's exit code goes
+# to a file, since it is the shell's child.
+BESIDE_LOOPS = """
+base=$1; cpu=$2; count=$3; shift 3
+taskset -c "$cpu" "$@" 2> "$base.err" &
+program=$!
+echo $program > "$base.pid"
+read go < "$base.go"
+for i in $(seq "$count"); do taskset -c "$cpu" "$PYTHON" -c 'while True: pass' & done
+wait $program
+echo $? > "$base.code"
+"""
+
+
+def read_file(path):
+    try:
+        with open(path, encoding="utf-8", errors="replace") as text:
+            return text.read().strip() or None
+    except FileNotFoundError:
+        return None
+
+
+def thread_policy(pid):
+    """The scheduling class of the process's main thread: 0 normal, 5 idle."""
+    with open(f"/proc/{pid}/stat", encoding="ascii") as text:
+        return int(text.read().rsplit(")", 1)[1].split()[38])
+
+
+def group_nice(pid):
+    with open(f"/proc/{pid}/autogroup", encoding="ascii") as text:
+        return int(text.read().split()[-1])
+
+
+def run_minimised_beside_busy_loops(run, program):
+    """Minimised, with busy loops on its core in its own session group (where
+    its thread at the idle class gets next to nothing): SIGTERM still closes it
+    normally within CLOSE_LIMIT, and a restore and Alt+F4 within ALT_F4_LIMIT."""
+    desk = run.desk
+    core = max(os.sched_getaffinity(0))
+    for answer in ("SIGTERM", "Alt+F4"):
+        base = os.path.join(desk.env["HOME"], f"beside-loops-{answer[:3].lower()}")
+        os.mkfifo(base + ".go")
+        shell = desk.start(["sh", "-c", BESIDE_LOOPS, "sh", base, str(core), str(BUSY_LOOPS),
+                            *run.command(program)],
+                           cwd=desk.env["HOME"], extra_env={"PYTHON": sys.executable})
+        try:
+            pid = int(dt.wait_for("the program's pid", lambda: read_file(base + ".pid"), 15))
+            window = dt.wait_for("the program's window", lambda: desk.windows_named(TITLE), 15)[0]
+            run.wait_scene("the scene before the busy loops")
+            desk.x("xdotool", "windowminimize", str(window))
+            run.wait_state(window, "Iconic")
+            with open(base + ".go", "w", encoding="utf-8") as go:
+                go.write("go\n")
+            dt.wait_for("the loops to start", lambda: len(dt.session_members(shell.pid)) >= 2 + BUSY_LOOPS, 10)
+            time.sleep(GROUP_SETTLED)  # the loops have the core; the program is lowered
+            run.log(f"minimised beside {BUSY_LOOPS} busy loops on cpu {core}: scheduling class "
+                    f"{thread_policy(pid)}, group nice {group_nice(pid)}")
+            assert group_nice(pid) == 0, "the program lowered a session group its shell's loops are in"
+            if answer == "SIGTERM":
+                limit = CLOSE_LIMIT
+                asked = time.monotonic()
+                os.kill(pid, signal.SIGTERM)
+            else:
+                limit = ALT_F4_LIMIT
+                desk.x("xdotool", "windowactivate", str(window))
+                dt.wait_for("the program's window to be active",
+                            lambda: desk.x("xdotool", "getactivewindow", check=False).strip() == str(window),
+                            10, interval=0.01)
+                asked = time.monotonic()
+                desk.x("xdotool", "key", "--clearmodifiers", "alt+F4")
+            try:
+                code = int(dt.wait_for(f"the program to exit after {answer}", lambda: read_file(base + ".code"),
+                                       limit, interval=0.002))
+            except dt.Timeout:
+                raise AssertionError(f"{answer}: still running {limit} s after it, minimised beside busy "
+                                     "loops") from None
+            took = time.monotonic() - asked
+            said = read_file(base + ".err")
+            run.log(f"{answer} beside busy loops: exited with {code} after {took:.3f} s, said {said!r}")
+            assert code == 0, f"expected the normal close (exit code 0) after {answer}, got {code}"
+            assert not said, f"the close said something: {said!r}"
+        finally:
+            dt.end_process(shell)
+
+
+# In a pid namespace of its own the program cannot see the shell and the job
+# that share its session group: it must leave the group alone.
+IN_PID_NAMESPACE = """
+sleep 1000 &
+echo $! > "$1"
+shift
+exec unshare --pid --fork --mount-proc "$@"
+"""
+
+
+def run_in_a_pid_namespace(run, program):
+    """Started in a pid namespace from a shell with a job: the shell's group
+    keeps its nice when the program loses the focus, and after a SIGKILL."""
+    desk = run.desk
+    probe = subprocess.run(["unshare", "--pid", "--fork", "--mount-proc", "true"], capture_output=True)
+    if probe.returncode != 0:
+        run.log("pid namespace: not tried, unshare is not allowed here")
+        return
+    job_file = os.path.join(desk.env["HOME"], "job.pid")
+    shell = desk.start(["sh", "-c", IN_PID_NAMESPACE, "sh", job_file, *run.command(program)], cwd=desk.env["HOME"])
+    try:
+        job = int(dt.wait_for("the shell's job", lambda: read_file(job_file), 10))
+        window = dt.wait_for("the program's window", lambda: desk.windows_named(TITLE), 15)[0]
+        run.wait_scene("the scene in a pid namespace")
+        desk.x("xdotool", "windowminimize", str(window))
+        run.wait_state(window, "Iconic")
+        time.sleep(GROUP_SETTLED)
+        programs = [pid for pid in dt.session_members(shell.pid) if read_file(f"/proc/{pid}/comm") == "Quorvel"]
+        assert len(programs) == 1, f"expected the program in the shell's session: {programs}"
+        run.log(f"pid namespace, minimised: class {thread_policy(programs[0])}, the job's group nice "
+                f"{group_nice(job)}")
+        assert group_nice(job) == 0, "the program lowered the session group of a shell it cannot see"
+        os.kill(programs[0], signal.SIGKILL)
+        dt.wait_for("the program to go", lambda: not desk.windows_named(TITLE), 5)
+        assert group_nice(job) == 0, "a SIGKILL left the shell's session group lowered"
+    finally:
+        dt.end_process(shell)
+
+
 def run_signals_on_bare_server(run, program):
     """SIGTERM closes the program normally, and ends it even while the X server is stopped."""
     desk = run.desk
@@ -622,6 +757,8 @@ def main():
         run.log(f"desktop {desk.display} at {desk.width}x{desk.height}")
         run_and_close(run, program)
         run_without_background(run, program)
+        run_minimised_beside_busy_loops(run, program)
+        run_in_a_pid_namespace(run, program)
         run_after_window_manager_dies(run, program)
         run_through_stops_signals_and_window_manager_deaths(run, program)
     with dt.Desktop(1280, 720, window_manager=False, second_screen=(1024, 768)) as desk:

@@ -8,7 +8,11 @@ keyboard no window ever has the focus): start the program, see the whole scene o
 first output with the sprite moving; move the focus to the other output and
 see the scene stand still; bring the focus back and see it move again; close
 its window through the compositor and see it exit with 0. Its app id is the
-desktop entry's StartupWMClass, so a dock ties the window to its launcher. Then, under
+desktop entry's StartupWMClass, so a dock ties the window to its launcher.
+After a virtual keyboard came and went (the seat's keyboard then has no
+keymap), start it three times, each closed by Alt+F4 from a virtual keyboard
+with exit code 0. On an output at 30 Hz, then switched to 144, 60 and 30 Hz
+while playing, see it keep 60 frames a second and the sprite its speed. Then, under
 weston's headless backend, which offers no input seat, see it refuse to
 start with exit code 1 and one line saying why.
 
@@ -289,6 +293,132 @@ def run_on_stopped_sway(session, markers):
         sway.process.send_signal(signal.SIGCONT)
 
 
+def run_after_virtual_keyboards(session, markers, starts=3):
+    """A virtual keyboard that came and went leaves the seat's keyboard without
+    a keymap: the next client's keyboard gets the focus and the modifiers with
+    none. The program still starts, plays, and closes on Alt+F4 from a virtual
+    keyboard, every time."""
+    sway = Sway(session)
+    typed = session.run(["wtype", "a"], sway.client_env())
+    assert typed.returncode == 0, f"wtype a failed: {typed.stderr.decode(errors='replace')}"
+    for start in range(1, starts + 1):
+        said = open(os.path.join(session.root, f"program-{start}.stderr"), "w+b")
+        process = session.spawn([session.program], sway.client_env(SDL_VIDEODRIVER="wayland"),
+                                stderr=said)
+        try:
+            dt.wait_for(f"start {start}: the program's window",
+                        lambda: process.poll() is None and sway.window(), 15)
+            dt.wait_for(f"start {start}: the focus", lambda: process.poll() is None
+                        and (sway.window() or {}).get("focused"), 5)
+            wait_moving(sway, markers, f"start {start}: the scene")
+        except dt.Timeout as timeout:
+            if process.poll() is None:
+                # What the compositor made of the window, and what shows.
+                view = sway.window() or {}
+                shown = SceneView(sway.screenshot(), markers)
+                raise AssertionError(f"{timeout}: window fullscreen {view.get('fullscreen_mode')}, "
+                                     f"visible {view.get('visible')}, focused {view.get('focused')}, "
+                                     f"rect {view.get('rect')}; the screen: {shown.describe()}") from None
+            said.seek(0)
+            raise AssertionError(f"start {start}: the program ended with {process.returncode} "
+                                 f"while starting: {said.read().decode(errors='replace')!r}") from None
+        # A virtual keyboard of its own: it comes and goes like the first.
+        closed = session.run(["wtype", "-M", "alt", "-k", "F4", "-m", "alt"], sway.client_env())
+        assert closed.returncode == 0, f"wtype alt+F4 failed: {closed.stderr.decode(errors='replace')}"
+        code = dt.wait_for(f"start {start}: the program to exit after Alt+F4",
+                           lambda: process.poll() is not None and [process.returncode], 10)[0]
+        said.seek(0)
+        said = said.read().decode(errors="replace")
+        log(f"start {start} after a virtual keyboard came and went: Alt+F4, exit code {code}, "
+            f"said {said!r}")
+        assert code == 0, f"start {start}: expected exit code 0 after Alt+F4, got {code}: {said!r}"
+        assert "Sanitizer" not in said, f"start {start}: a sanitizer report: {said}"
+
+
+def set_refresh(sway, hz):
+    sway.msg("--", "output", "HEADLESS-1", "mode", "--custom", f"1280x720@{hz}Hz")
+    outputs = json.loads(sway.msg("-t", "get_outputs"))
+    mode = next(o["current_mode"] for o in outputs if o["name"] == "HEADLESS-1")
+    assert mode["refresh"] == hz * 1000, f"sway did not switch HEADLESS-1 to {hz} Hz: {mode}"
+
+
+def commits_per_second(log_path, span=2.0):
+    """The program's frame commits a second over the last `span` seconds of
+    its WAYLAND_DEBUG log: the surface that commits most is the window's."""
+    times = {}
+    with open(log_path, "rb") as log:
+        for line in log:
+            if b".commit()" not in line or b"-> wl_surface@" not in line:
+                continue
+            try:
+                stamp = float(line[line.index(b"[") + 1:line.index(b"]")])
+                surface = line[line.index(b"wl_surface@"):line.index(b".commit")]
+            except ValueError:
+                continue
+            times.setdefault(surface, []).append(stamp / 1000.0)
+    assert times, "the program committed nothing"
+    stamps = max(times.values(), key=len)
+    end = stamps[-1]
+    recent = [t for t in stamps if t > end - span]
+    gaps = [b - a for a, b in zip(recent, recent[1:])]
+    return len(recent) / span, gaps
+
+
+def sprite_speed(sway, markers, tries=6):
+    """Mode pixels a second, from three views half a second apart that see the
+    sprite going one way at one speed (it turns at the edges)."""
+    for _ in range(tries):
+        seen = []
+        for _ in range(3):
+            before = time.monotonic()
+            image = sway.screenshot()
+            seen.append(((before + time.monotonic()) / 2, SceneView(image, markers).sprite_x()))
+            time.sleep(0.5)
+        if any(x is None for _, x in seen):
+            continue
+        (t0, x0), (t1, x1), (t2, x2) = seen
+        first, second = (x1 - x0) / (t1 - t0), (x2 - x1) / (t2 - t1)
+        # A turn in between shows as two speeds that differ.
+        if first * second > 0 and abs(first - second) < 0.25 * max(abs(first), abs(second)):
+            return abs(x2 - x0) / (t2 - t0)
+    raise AssertionError("could not see the sprite go one way for a second")
+
+
+def run_with_refresh_changes(session, markers):
+    """An output at 30 Hz from the start, then switched to 144, 60 and back to
+    30 while playing: the program keeps 60 frames a second, the screen showing
+    what its refresh shows, and the sprite keeps its speed (120 mode pixels
+    a second, 2 a frame) throughout. At 144 Hz the frames follow the new
+    refresh: each on the one nearest its due time, 2 or 3 refreshes apart
+    (13.9 or 20.8 ms), not at 60 Hz's even 16.7 ms."""
+    sway = Sway(session)
+    set_refresh(sway, 30)
+    log_path = os.path.join(session.root, "program.wayland-log")
+    said = open(log_path, "w+b")
+    process = session.spawn([session.program], sway.client_env(SDL_VIDEODRIVER="wayland", WAYLAND_DEBUG="1"),
+                            stderr=said)
+    wait_moving(sway, markers, "the scene on a 30 Hz output")
+    for hz in (None, 144, 60, 30):
+        if hz is not None:
+            set_refresh(sway, hz)
+        time.sleep(2.5)
+        assert process.poll() is None, f"the program ended with {process.returncode}"
+        rate, gaps = commits_per_second(log_path)
+        speed = sprite_speed(sway, markers)
+        what = "from the start" if hz is None else "after the switch"
+        log(f"{hz or 30} Hz {what}: {rate:.1f} commits a second, sprite at {speed:.0f} px/s")
+        assert 54 <= rate <= 66, f"{hz or 30} Hz {what}: {rate:.1f} commits a second, not 60"
+        assert 100 <= speed <= 140, f"{hz or 30} Hz {what}: the sprite at {speed:.0f} px/s, not 120"
+        if hz == 144:
+            on_refreshes = sum(1 for g in gaps if min(abs(g - 2 / 144), abs(g - 3 / 144)) < 0.0015)
+            log(f"144 Hz: {on_refreshes} of {len(gaps)} frames 2 or 3 refreshes after the one before")
+            assert on_refreshes >= 0.7 * len(gaps), \
+                f"144 Hz: only {on_refreshes} of {len(gaps)} frames 2 or 3 refreshes apart"
+    sway.msg(f'[title="^{TITLE}$"]', "kill")
+    code = dt.wait_for("the program to exit", lambda: process.poll() is not None and [process.returncode], 10)[0]
+    assert code == 0, f"expected exit code 0 after its window was closed, got {code}"
+
+
 def settled(sway, markers):
     """A view when two screenshots a second apart are the same, else None."""
     before = sway.screenshot()
@@ -312,7 +442,8 @@ def run_on_weston_without_seat(session):
     assert result.returncode == 1, f"expected exit code 1 without a seat, got {result.returncode}"
     assert took < 2.0, f"took {took:.2f} s to give up"
     lines = said.splitlines()
-    assert len(lines) == 1 and "seat" in lines[0], f"expected one line about the seat: {said!r}"
+    expected = f"{os.path.basename(session.program)}: cannot start: the Wayland display wayland-qv has no input seat"
+    assert lines == [expected], f"expected one line, {expected!r}: {said!r}"
     dt.end_process(weston)
 
 
@@ -338,7 +469,9 @@ def main():
         log(f"compositor and program run as {account.name}")
         runs = (lambda session: run_on_sway(session, markers, app_id),
                 lambda session: run_losing_sway(session, markers),
-                lambda session: run_on_stopped_sway(session, markers))
+                lambda session: run_on_stopped_sway(session, markers),
+                lambda session: run_after_virtual_keyboards(session, markers),
+                lambda session: run_with_refresh_changes(session, markers))
         for run in runs:
             session = Session(account, program)
             try:

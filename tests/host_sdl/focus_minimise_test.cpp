@@ -65,6 +65,19 @@ TEST(FocusMinimise, FallsDueOnceAfterTheSettleTimeOfTheFirstLoss) {
   EXPECT_FALSE(policy.pending());
 }
 
+// The host asks at every pump, many times a frame: a window manager that
+// reports the user's own minimise some 100 ms after the loss must find no
+// minimise of ours already made, nor one that falls due meanwhile.
+TEST(FocusMinimise, AskedAtEveryPumpItWaitsForTheWindowManagersReport) {
+  FocusMinimise policy;
+  policy.on_change(Change::FocusLost, kStart);
+  for (milliseconds at(0); at < milliseconds(100); at += milliseconds(1))
+    EXPECT_FALSE(policy.take_due(kStart + at)) << at.count() << " ms after the loss";
+  policy.on_change(Change::Minimized, kStart + milliseconds(100));
+  for (milliseconds at(100); at < milliseconds(1000); at += milliseconds(1))
+    ASSERT_FALSE(policy.take_due(kStart + at)) << at.count() << " ms after the loss";
+}
+
 TEST(FocusMinimise, CancelDropsAPendingMinimise) {
   FocusMinimise policy;
   policy.on_change(Change::FocusLost, kStart);

@@ -2,6 +2,9 @@
 // The SDL host on SDL's dummy video driver: real SDL windows, renderer and
 // event queue, no display needed.
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -58,6 +61,53 @@ class SdlHostSmoke : public ::testing::Test {
   std::unique_ptr<SdlHost> host_;
   Recorder recorder_;
 };
+
+SDL_Event window_event(std::uint32_t window, SDL_WindowEventID what) {
+  SDL_Event event{};
+  event.type = SDL_WINDOWEVENT;
+  event.window.event = static_cast<Uint8>(what);
+  event.window.windowID = window;
+  return event;
+}
+
+// No window of ours active: the program's thread goes to the idle class at
+// the loss, and back at the gain, in the pump that handles it (before the
+// activation can draw anything).
+TEST_F(SdlHostSmoke, AFocusLossLowersTheThreadAndAGainRaisesItInThatPump) {
+  rlimit limit{};
+  if (getrlimit(RLIMIT_NICE, &limit) != 0 || (geteuid() != 0 && limit.rlim_cur < 20))
+    GTEST_SKIP() << "this user may not leave the idle class";
+  const WindowId id = make_main_window();
+  drain();
+  if (SDL_GetKeyboardFocus() != nullptr) GTEST_SKIP() << "the dummy driver gave a window the focus";
+  ASSERT_EQ(sched_getscheduler(0), SCHED_OTHER);
+  push(window_event(sdl_id(id), SDL_WINDOWEVENT_FOCUS_LOST));
+  host_->pump_events();
+  // Quiet pumps for a while after the loss: then the idle class.
+  const auto quiet_until = std::chrono::steady_clock::now() + 3 * IdlePriority::kQuiet;
+  while (std::chrono::steady_clock::now() < quiet_until) host_->pump_events();
+  EXPECT_EQ(sched_getscheduler(0), SCHED_IDLE) << "the background loop would take a core from others";
+  push(window_event(sdl_id(id), SDL_WINDOWEVENT_FOCUS_GAINED));
+  host_->pump_events();
+  EXPECT_EQ(sched_getscheduler(0), SCHED_OTHER) << "the scene would play at the idle class";
+}
+
+// A close asked for in the background is carried out at the normal class,
+// even where a focus loss comes in the same pump.
+TEST_F(SdlHostSmoke, AWindowCloseIsNeverCarriedOutAtTheIdleClass) {
+  rlimit limit{};
+  if (getrlimit(RLIMIT_NICE, &limit) != 0 || (geteuid() != 0 && limit.rlim_cur < 20))
+    GTEST_SKIP() << "this user may not leave the idle class";
+  const WindowId id = make_main_window();
+  drain();
+  if (SDL_GetKeyboardFocus() != nullptr) GTEST_SKIP() << "the dummy driver gave a window the focus";
+  push(window_event(sdl_id(id), SDL_WINDOWEVENT_CLOSE));
+  push(window_event(sdl_id(id), SDL_WINDOWEVENT_FOCUS_LOST));
+  host_->pump_events();
+  const auto quiet_until = std::chrono::steady_clock::now() + 3 * IdlePriority::kQuiet;
+  while (std::chrono::steady_clock::now() < quiet_until) host_->pump_events();
+  EXPECT_EQ(sched_getscheduler(0), SCHED_OTHER) << "the close would be starved on a busy core";
+}
 
 TEST_F(SdlHostSmoke, MakesAHiddenBorderlessWindowAndShowsItOnRequest) {
   const WindowId id = host_->create_window({"Quorvel", 0, 0, 800, 600});

@@ -102,14 +102,14 @@ TEST(FramePace, NearestRefreshTakesTheEarlierOfTwoEquallyClose) {
 
 // A program that hands each frame over as soon as the one before is shown
 // (plus the time it takes to draw), for ten seconds, on displays of several
-// rates. The mode's 60 Hz holds on every display at least that fast, each
-// frame on the refresh nearest its due time; a slower display shows every
-// frame, one a refresh.
+// rates. The mode's 60 Hz holds on every display, each frame on the refresh
+// nearest its due time where the display is at least that fast; a slower
+// display shows only some of them, the frames still due at the mode's pace.
 TEST(FramePace, SixtyFramesASecondOnEveryDisplayEachOnTheRefreshNearestItsDue) {
   const struct {
     int hz;
     double fps;
-  } cases[] = {{60, 60}, {75, 60}, {120, 60}, {144, 60}, {165, 60}, {240, 60}, {360, 60}, {50, 50}};
+  } cases[] = {{60, 60}, {75, 60}, {120, 60}, {144, 60}, {165, 60}, {240, 60}, {360, 60}, {50, 60}, {30, 60}};
   for (const auto& c : cases) {
     for (const Clock::duration draw : {Clock::duration::zero(), Clock::duration(milliseconds(3))}) {
       SCOPED_TRACE(testing::Message() << c.hz << " Hz, drawing "
@@ -121,12 +121,14 @@ TEST(FramePace, SixtyFramesASecondOnEveryDisplayEachOnTheRefreshNearestItsDue) {
       bool on_grid = true;
       bool near_due = true;
       bool one_refresh_each = true;
+      bool exactly_due = true;
       while (shown - first < seconds(10)) {
         const Clock::time_point next = timeline.frame_presented(shown + draw);
-        on_grid = on_grid && timeline.nearest_refresh(next) == next;
+        on_grid = on_grid && (timeline.nearest_refresh(next) == next || c.hz < 60);
         one_refresh_each = one_refresh_each && next > shown;
         const Clock::time_point due = first + frames * timeline.mode_period();
         near_due = near_due && std::abs((next - due).count()) <= timeline.period().count() / 2;
+        exactly_due = exactly_due && (c.hz >= 60 || next == due);
         shown = next;
         ++frames;
       }
@@ -134,7 +136,8 @@ TEST(FramePace, SixtyFramesASecondOnEveryDisplayEachOnTheRefreshNearestItsDue) {
       EXPECT_NEAR(fps, c.fps, 0.5);
       EXPECT_TRUE(on_grid);
       EXPECT_TRUE(one_refresh_each);
-      EXPECT_TRUE(near_due || c.hz < 60);
+      EXPECT_TRUE(near_due);
+      EXPECT_TRUE(exactly_due) << "a slower display must not move a frame off its due time";
     }
   }
 }
@@ -165,11 +168,15 @@ TEST(FramePace, AFrameTooLateForItsDueTimeStartsThePaceAfresh) {
   EXPECT_EQ(timeline.frame_presented(kOrigin + seconds(60) + microseconds(500)), kOrigin + seconds(60) + milliseconds(4));
 }
 
-TEST(FramePace, FramesHandedOverUnwaitedOnASlowDisplayEachGetARefreshOfTheirOwn) {
+TEST(FramePace, FramesHandedOverUnwaitedOnASlowDisplayKeepTheModesPace) {
   RefreshTimeline timeline(milliseconds(40), kOrigin);  // 25 Hz
   EXPECT_EQ(timeline.frame_presented(kOrigin + milliseconds(1)), kOrigin + milliseconds(40));
-  // Due at 56 2/3, nearest the 40 ms refresh, which has a frame already.
-  EXPECT_EQ(timeline.frame_presented(kOrigin + milliseconds(2)), kOrigin + milliseconds(80));
+  // Due at 56 2/3, between refreshes: the display shows whichever frame is
+  // the last at its 80 ms refresh.
+  EXPECT_EQ(timeline.frame_presented(kOrigin + milliseconds(2)), kOrigin + milliseconds(40) + timeline.mode_period());
+  EXPECT_EQ(timeline.frame_presented(kOrigin + milliseconds(57)), kOrigin + milliseconds(40) + 2 * timeline.mode_period());
+  // Too late for its due time: afresh from the next refresh.
+  EXPECT_EQ(timeline.frame_presented(kOrigin + milliseconds(100)), kOrigin + milliseconds(120));
 }
 
 TEST(FramePace, APresentThatWaitedForTheRefreshMovesTheGridToIt) {
@@ -225,6 +232,10 @@ TEST(FramePace, RefreshesSeenAsTheyComeKeepSixtyFramesASecondAndTheBeat) {
   } cases[] = {
       {"60 Hz", refresh_period(60), 60, 1},
       {"59.94 Hz", nanoseconds(16'683'350), 59.94, 1},
+      // A little faster than the mode: without its own beat, the due times
+      // would drift behind its refreshes until one came too early.
+      {"60.1 Hz", nanoseconds(16'638'935), 60.1, 1},
+      {"120.2 Hz", nanoseconds(8'319'468), 60.1, 2},
       {"120 Hz", refresh_period(120), 60, 2},
       {"144 Hz", refresh_period(144), 60, 0},
       {"240 Hz", refresh_period(240), 60, 4},
@@ -251,18 +262,20 @@ TEST(FramePace, RefreshesSeenAsTheyComeKeepSixtyFramesASecondAndTheBeat) {
   }
 }
 
-// One pace, asked two ways: the refreshes a host that knows the grid is told
-// ahead are the ones a host that sees each refresh come is told to use.
+// One pace, asked two ways: on a display at least as fast as the mode, the
+// refreshes a host that knows the grid is told ahead are the ones a host
+// that sees each refresh come is told to use. (On a slower one the grid's
+// host times its frames between refreshes.)
 TEST(FramePace, AskingAheadAndAskingAtEachRefreshGiveTheSameRefreshes) {
-  for (const int hz : {60, 75, 120, 144, 165, 240, 50, 30}) {
+  for (const int hz : {60, 75, 120, 144, 165, 240, 360}) {
     SCOPED_TRACE(testing::Message() << hz << " Hz");
     const Clock::duration period = refresh_period(hz);
     RefreshTimeline ahead(period, kOrigin);
     std::vector<long> told;
-    Clock::time_point shown = kOrigin - period / 2;
+    Clock::time_point shown = kOrigin;
     while (shown - kOrigin < seconds(5)) {
-      // Handed over just after the last one is shown (the first: before the
-      // first refresh).
+      // Handed over just after the last one is shown (the first: just after
+      // the origin's refresh).
       shown = ahead.frame_presented(shown + microseconds(1));
       told.push_back(static_cast<long>((shown - kOrigin) / period));
     }
@@ -306,6 +319,23 @@ TEST(RefreshMeter, MeansTheRecentGapsLeavingOutMissedRefreshes) {
   // Only the last eight count: eight gaps of 4 ms push the others out.
   for (int i = 0; i < RefreshMeter::kGaps; ++i) meter.add_gap(milliseconds(4));
   EXPECT_EQ(meter.period(), milliseconds(4));
+}
+
+}  // namespace
+}  // namespace platform::host
+
+namespace platform::host {
+namespace {
+
+// A frame whose due refresh is the very instant it is handed over is late
+// for it: no present can reach a refresh that is already happening.
+TEST(RefreshTimeline, AFrameHandedOverOnItsDueRefreshGoesToTheNextOne) {
+  RefreshTimeline timeline(milliseconds(10), kOrigin, milliseconds(20));
+  EXPECT_EQ(timeline.frame_presented(kOrigin + milliseconds(1)), kOrigin + milliseconds(10));
+  // Due one mode period on, at +30: exactly now.
+  EXPECT_EQ(timeline.frame_presented(kOrigin + milliseconds(30)), kOrigin + milliseconds(40));
+  // The pace starts afresh from there.
+  EXPECT_EQ(timeline.frame_presented(kOrigin + milliseconds(41)), kOrigin + milliseconds(60));
 }
 
 }  // namespace

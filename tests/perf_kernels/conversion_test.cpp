@@ -3,22 +3,26 @@
 // display's 16-bit formats: the vector conversions against a per-pixel
 // formula written here, on random rows of every width from 0 to 70 (past
 // two rounds of the widest vectors), at odd source and destination
-// offsets, at each level the processor runs.
+// offsets, at each level the processor runs. The level is the process's
+// own (QUORVEL_CPU caps it): CMakeLists.txt runs these once a level.
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
+#include <iostream>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "platform/cpu/level.h"
 #include "platform/win32/gdi/pixel_format.h"
 #include "win32_gdi/gdi_test_util.h"
 
 namespace {
 
-using platform::gdi::detail::ConversionLevel;
+using platform::cpu::Level;
 
 struct TargetCase {
   const char* what;
@@ -37,24 +41,23 @@ const TargetCase kTargets[] = {
     {"555", {0x7C00, 0x03E0, 0x001F}, &to555},
 };
 
-const char* LevelName(ConversionLevel level) { return level == ConversionLevel::Avx2 ? "avx2" : "baseline"; }
+const char* LevelName(Level level) { return platform::cpu::level_name(level); }
 
-class ConversionTest : public gdi_test::GdiTest {
- protected:
-  void TearDown() override {
-    platform::gdi::detail::set_conversion_level(platform::gdi::detail::best_conversion_level());
-    GdiTest::TearDown();
-  }
-};
+using ConversionTest = gdi_test::GdiTest;
 
-// One level per case; a level this processor lacks is skipped, and the skip
+// One level per case: the one in use runs; a level this processor lacks is
+// skipped, and so is one another run of these tests covers, and the skip
 // says so in the test's output.
-class ConversionLevelTest : public ConversionTest, public ::testing::WithParamInterface<ConversionLevel> {
+class ConversionLevelTest : public ConversionTest, public ::testing::WithParamInterface<Level> {
  protected:
   void SetUp() override {
     ConversionTest::SetUp();
-    if (!platform::gdi::detail::set_conversion_level(GetParam()))
+    if (!platform::cpu::processor_runs(GetParam()))
       GTEST_SKIP() << "the " << LevelName(GetParam()) << " conversion was not run: not on this processor";
+    if (platform::gdi::detail::conversion_level() != GetParam())
+      GTEST_SKIP() << "the " << LevelName(GetParam()) << " conversion runs under QUORVEL_CPU="
+                   << LevelName(GetParam()) << ", not in this run at "
+                   << LevelName(platform::gdi::detail::conversion_level());
   }
 };
 
@@ -63,7 +66,7 @@ TEST_P(ConversionLevelTest, GivesTheFormulasPixels) {
   constexpr int kSlack = 5;  // room for the offsets
   constexpr int kRows = 3;
   std::mt19937 rng(4321);
-  const ConversionLevel level = GetParam();
+  const Level level = GetParam();
   for (std::uint16_t bits : {std::uint16_t{24}, std::uint16_t{32}}) {
     gdi_test::Format format;
     format.bits = bits;
@@ -101,18 +104,25 @@ TEST_P(ConversionLevelTest, GivesTheFormulasPixels) {
   }
 }
 
-std::string ParamName(const ::testing::TestParamInfo<ConversionLevel>& level) { return LevelName(level.param); }
+std::string ParamName(const ::testing::TestParamInfo<Level>& level) { return LevelName(level.param); }
 
-INSTANTIATE_TEST_SUITE_P(Levels, ConversionLevelTest,
-                         ::testing::Values(ConversionLevel::Baseline, ConversionLevel::Avx2), ParamName);
+INSTANTIATE_TEST_SUITE_P(Levels, ConversionLevelTest, ::testing::Values(Level::Baseline, Level::Avx2), ParamName);
 
-TEST_F(ConversionTest, ALevelTheProcessorLacksIsRefused) {
-  if (platform::gdi::detail::best_conversion_level() == ConversionLevel::Avx2) {
-    EXPECT_TRUE(platform::gdi::detail::set_conversion_level(ConversionLevel::Avx2));
-  } else {
-    EXPECT_FALSE(platform::gdi::detail::set_conversion_level(ConversionLevel::Avx2));
-  }
-  EXPECT_TRUE(platform::gdi::detail::set_conversion_level(ConversionLevel::Baseline));
+// GDI takes its level from the processor's, which QUORVEL_CPU caps: the
+// level in use is never one the processor lacks, nor above the cap, and it
+// is the highest of GDI's own levels (baseline, avx2) within both.
+TEST_F(ConversionTest, RunsAtTheLevelQuorvelCpuLeaves) {
+  const Level in_use = platform::gdi::detail::conversion_level();
+  EXPECT_TRUE(platform::cpu::processor_runs(in_use)) << LevelName(in_use);
+  Level best = Level::Baseline;
+  for (Level level : platform::cpu::kLevels)
+    if (platform::cpu::processor_runs(level)) best = level;
+  const char* cap = std::getenv("QUORVEL_CPU");
+  const Level allowed = platform::cpu::capped_level(cap, best);
+  const Level expected = allowed >= Level::Avx2 ? Level::Avx2 : Level::Baseline;
+  EXPECT_EQ(in_use, expected) << "QUORVEL_CPU=" << (cap != nullptr ? cap : "(none)") << ", processor's best "
+                              << LevelName(best);
+  std::cout << "conversion level in use: " << LevelName(in_use) << "\n";
 }
 
 }  // namespace

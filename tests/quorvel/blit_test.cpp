@@ -6,6 +6,7 @@
 #include <quorvel.h>
 
 #include <cstdint>
+#include <ostream>
 #include <vector>
 
 #include "device_fixture.h"
@@ -97,6 +98,68 @@ TEST_F(BltFast, ThirtyTwoBitKeyIgnoresTheUnusedByte) {
   ASSERT_EQ(dst->BltFast(0, 0, src, nullptr, QVBLTFAST_SRCCOLORKEY), QV_OK);
   EXPECT_EQ(Read(dst), (Image{{0x00ABCDEFu, 0x00000001u, 0x00ABCDEFu}}));
 }
+
+// A key reaching past the format's colour bits: only the colours within
+// them are key, and a key beyond every colour draws every pixel, between
+// two surfaces and within one (a destination below and right of its
+// source, so rows go bottom-up).
+struct WideKeyCase {
+  const char* what;
+  DWORD bits;
+  std::uint32_t low, high;
+};
+
+const WideKeyCase kWideKeys[] = {
+    {"16 bits, key past every colour", 16, 0x10000, 0xFFFFFFFFu},
+    {"16 bits, key from the top colour up", 16, 0xFFFF, 0xFFFFFFFFu},
+    {"16 bits, key across the top", 16, 0xFFF0, 0x1FFFF},
+    {"32 bits, key past every colour", 32, 0x01000000, 0xFFFFFFFFu},
+    {"32 bits, key from white up", 32, 0x00FFFFFF, 0xFFFFFFFFu},
+};
+
+class BltFastWideKey : public DeviceTest, public ::testing::WithParamInterface<WideKeyCase> {};
+
+TEST_P(BltFastWideKey, OnlyColoursInTheKeyAreSkipped) {
+  const WideKeyCase& c = GetParam();
+  EnterMode(640, 480, c.bits);
+  const std::uint32_t colour_bits = c.bits == 16 ? 0xFFFFu : 0x00FFFFFFu;
+  auto paint = [&](IQuorvelSurface7* surface) {
+    Pixels px(surface);
+    ASSERT_TRUE(px.ok());
+    for (int y = 0; y < static_cast<int>(px.desc().dwHeight); ++y)
+      for (int x = 0; x < static_cast<int>(px.desc().dwWidth); ++x) {
+        std::uint32_t v = static_cast<std::uint32_t>(0x0100 + 37 * x + 101 * y);
+        if (x % 4 == 0) v = colour_bits;
+        if (x % 4 == 1) v = colour_bits - static_cast<std::uint32_t>(y);
+        if (c.bits == 32 && x % 3 == 0) v |= 0xFF000000u;  // the unused byte is not colour
+        px.set(x, y, v);
+      }
+  };
+  QVCOLORKEY key{c.low, c.high};
+  const RECT r{0, 0, 40, 4};
+
+  IQuorvelSurface7* src = Offscreen(40, 4);
+  IQuorvelSurface7* dst = Offscreen(44, 6);
+  paint(src);
+  Pixels(dst).fill(0x7777);
+  ASSERT_EQ(src->SetColorKey(QVCKEY_SRCBLT, &key), QV_OK);
+  const Image source = Read(src);
+  const Image before = Read(dst);
+  RECT whole = r;
+  ASSERT_EQ(dst->BltFast(3, 1, src, &whole, QVBLTFAST_SRCCOLORKEY), QV_OK);
+  EXPECT_EQ(Read(dst), Expected(before, source, r, 3, 1, true, c.low, c.high, colour_bits)) << c.what;
+
+  IQuorvelSurface7* both = Offscreen(44, 8);
+  paint(both);
+  ASSERT_EQ(both->SetColorKey(QVCKEY_SRCBLT, &key), QV_OK);
+  const Image old = Read(both);
+  ASSERT_EQ(both->BltFast(2, 2, both, &whole, QVBLTFAST_SRCCOLORKEY), QV_OK);
+  EXPECT_EQ(Read(both), Expected(old, old, r, 2, 2, true, c.low, c.high, colour_bits)) << c.what << ", one surface";
+}
+
+void PrintTo(const WideKeyCase& c, std::ostream* os) { *os << c.what; }
+
+INSTANTIATE_TEST_SUITE_P(Keys, BltFastWideKey, ::testing::ValuesIn(kWideKeys));
 
 struct RectCase {
   const char* what;

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "platform/quorvel/row_kernels.h"
-#include "platform/quorvel/src/row_kernels_avx512.h"
+#include "platform/quorvel/src/kernel_table.h"
 
 namespace {
 
@@ -209,14 +209,13 @@ TEST(KernelLevels, ACapForALevelThisProcessorLacksIsNotOnThisProcessor) {
 // every length of the partial first vector), widths around the vector
 // length and a sprite's 150, and nothing written outside the rectangle.
 TEST(RectKernel, MatchesTheReferenceRowByRow) {
-  using platform::quorvel::detail::cpu_has_avx512;
-  using platform::quorvel::detail::keyed_rect_avx512;
+  using platform::quorvel::detail::keyed_rect_kernel;
   using platform::quorvel::detail::KeyedRectFn;
-  if (!cpu_has_avx512())
+  if (!level_supported(KernelLevel::Avx512))
     GTEST_SKIP() << "the avx512 rectangle kernel was not run: this processor lacks AVX-512 BW and VL";
-  const KeyedRectFn rect = keyed_rect_avx512(PixelFormat::Rgb565);
+  const KeyedRectFn rect = keyed_rect_kernel(PixelFormat::Rgb565, KernelLevel::Avx512);
   ASSERT_NE(rect, nullptr);
-  EXPECT_EQ(keyed_rect_avx512(PixelFormat::Xrgb8888), nullptr);  // rows one by one there
+  EXPECT_EQ(keyed_rect_kernel(PixelFormat::Xrgb8888, KernelLevel::Avx512), nullptr);  // rows one by one there
 
   struct Key {
     std::uint32_t low, high;

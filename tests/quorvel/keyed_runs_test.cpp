@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/quorvel/row_kernels.h"
+#include "platform/quorvel/src/kernel_table.h"
 #include "platform/quorvel/src/keyed_runs.h"
 
 namespace platform::quorvel {

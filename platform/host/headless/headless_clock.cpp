@@ -38,6 +38,12 @@ void HeadlessHost::set_refresh_period_ms(std::uint32_t period) {
 }
 
 void HeadlessHost::set_refresh_hz(int hz) {
+  // A display already refreshing changes its mode under the playing
+  // program, which keeps its pace.
+  if (refreshing_ && hz > 0) {
+    timeline_.change_period(refresh_period(hz));
+    return;
+  }
   refreshing_ = hz > 0;
   if (refreshing_) timeline_ = RefreshTimeline(refresh_period(hz), Clock::time_point{});
 }

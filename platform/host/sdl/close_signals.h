@@ -1,10 +1,16 @@
 // SPDX-License-Identifier: MIT
 // SIGINT and SIGTERM as a request to close, with a watchdog. The handler only
-// records the signal and arms a timer; the host turns the record into the
-// program's normal close at its next pump. When the timer fires before the
-// close is done (the display stopped answering and the program waits on it),
-// the signal takes its default effect after all. The same timer bounds the
-// display's start. Leaves alone a signal that was ignored when installed.
+// records the signal; the host turns the record into the program's normal
+// close at its next pump. A watch thread at the normal class (the program's
+// own thread may sit at the idle class, where it would notice nothing in
+// time) keeps the watchdog: when the process still runs `grace` after the
+// signal (the display stopped answering and the program waits on it, in its
+// close or anywhere in its teardown up to the process's end), the signal
+// takes its default effect after all. The same thread bounds the display's
+// start. The signals are held off the calling thread, so that only the watch
+// thread, or another the process started before, ever runs the handler;
+// nothing here assumes the process has one thread. Leaves alone a signal that
+// was ignored when installed.
 #pragma once
 
 #include <chrono>
@@ -16,13 +22,15 @@ namespace platform::host::sdl {
 // grace leaves room for a loaded machine and still ends within two seconds.
 inline constexpr std::chrono::milliseconds kCloseGrace(1500);
 
-// Installs the handlers, with the time a signalled close may take; later
-// calls do nothing.
+// Installs the handlers and starts the watch thread, with the time a
+// signalled close may take; later calls do nothing. Where no thread can be
+// started the signals keep their default effect.
 void install_close_signals(std::chrono::milliseconds grace = kCloseGrace);
 // The signal that asked for the close (SIGINT or SIGTERM); 0 while none has.
 int close_signal();
-// The close no longer needs the display: the watchdog stands down.
-void close_finished();
+// A descriptor that becomes readable, and stays so, once a close signal
+// came: for a thread that waits on other things too. -1 before the install.
+int close_signal_fd();
 
 // While one lives, a start that takes longer than `limit` writes `line` and a
 // newline to stderr and ends the process with exit code 1. A close signal

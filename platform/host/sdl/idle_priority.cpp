@@ -1,21 +1,26 @@
 // SPDX-License-Identifier: MIT
 // Scheduling class of the program's thread while it is in the background.
-// Linux only: the class is the calling thread's own (pid 0).
+// Linux only. The thread's class changes by its id, so the watcher can raise
+// it; the group's nice through /proc/self/autogroup.
 #include "idle_priority.h"
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <linux/capability.h>
+#include <poll.h>
+#include <sys/eventfd.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
-#include <dirent.h>
-
+#include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <thread>
+#include <system_error>
+
+#include "close_signals.h"
 
 namespace platform::host::sdl {
 namespace {
@@ -36,59 +41,52 @@ bool this_thread_may_leave_idle_class() {
   return may_leave_idle_class(nice, limit.rlim_cur, has_cap_sys_nice());
 }
 
-constexpr const char* kGroupFile = "/proc/self/autogroup";
 constexpr int kBackgroundGroupNice = 19;
+// The kernel's number for the first pid namespace (PROC_PID_INIT_INO).
+constexpr std::string_view kFirstPidNamespace = "pid:[4026531836]";
 
-// The session group's nice, from a line such as "/autogroup-54 nice 0".
-bool read_group_nice(int& nice) {
-  std::FILE* file = std::fopen(kGroupFile, "re");
-  if (file == nullptr) return false;
-  const bool read = std::fscanf(file, "%*s nice %d", &nice) == 1;
-  std::fclose(file);
-  return read;
+// A whole small file, or nothing when it cannot be read to its end.
+std::optional<std::string> read_text(const char* path) {
+  const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  std::string text;
+  char chunk[4096];
+  for (;;) {
+    const ssize_t n = ::read(fd, chunk, sizeof chunk);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      ::close(fd);
+      return std::nullopt;
+    }
+    if (n == 0) break;
+    text.append(chunk, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+  return text;
 }
 
-// The group's name, "/autogroup-54", from a process's autogroup file.
-std::string read_group_name(const char* path) {
-  std::FILE* file = std::fopen(path, "re");
-  if (file == nullptr) return {};
-  char name[64] = {};
-  const bool read = std::fscanf(file, "%63s", name) == 1;
-  std::fclose(file);
-  return read ? std::string(name) : std::string();
-}
+// The group's name from an autogroup file's "/autogroup-54 nice 0".
+std::string group_name(const std::string& text) { return text.substr(0, text.find(' ')); }
 
-// 0, or the errno of the refusal.
-int write_group_nice(int nice) {
-  std::FILE* file = std::fopen(kGroupFile, "we");
-  if (file == nullptr) return errno;
-  int error = std::fprintf(file, "%d", nice) < 0 ? errno : 0;
-  if (std::fclose(file) != 0 && error == 0) error = errno;
-  return error;
-}
+class OwnSessionGroup final : public SessionGroup {
+ public:
+  bool ours_alone() override { return alone_in_session_group(); }
+  bool read_nice(int& nice) override {
+    const std::optional<std::string> text = read_text("/proc/self/autogroup");
+    return text && std::sscanf(text->c_str(), "%*s nice %d", &nice) == 1;
+  }
+  int write_nice(int nice) override {
+    const int fd = ::open("/proc/self/autogroup", O_WRONLY | O_CLOEXEC);
+    if (fd < 0) return errno;
+    char number[16];
+    const int length = std::snprintf(number, sizeof number, "%d", nice);
+    const int error = ::write(fd, number, static_cast<std::size_t>(length)) == length ? 0 : errno;
+    ::close(fd);
+    return error;
+  }
+};
 
 }  // namespace
-
-bool alone_in_session_group() {
-  const std::string ours = read_group_name(kGroupFile);
-  if (ours.empty()) return false;
-  DIR* proc = opendir("/proc");
-  if (proc == nullptr) return false;
-  const long self = static_cast<long>(getpid());
-  bool alone = true;
-  while (const dirent* entry = readdir(proc)) {
-    char* end = nullptr;
-    const long pid = std::strtol(entry->d_name, &end, 10);
-    if (end == entry->d_name || *end != '\0' || pid == self) continue;
-    const std::string path = std::string("/proc/") + entry->d_name + "/autogroup";
-    if (read_group_name(path.c_str()) == ours) {
-      alone = false;
-      break;
-    }
-  }
-  closedir(proc);
-  return alone;
-}
 
 bool may_leave_idle_class(int nice, rlim_t nice_limit, bool cap_sys_nice) {
   if (cap_sys_nice) return true;
@@ -97,35 +95,270 @@ bool may_leave_idle_class(int nice, rlim_t nice_limit, bool cap_sys_nice) {
   return needed <= 0 || static_cast<rlim_t>(needed) <= nice_limit;
 }
 
-void IdlePriority::set_idle(bool idle) {
-  if (idle == idle_) return;
-  idle_ = idle;
-  if (idle) {
-    const int policy = sched_getscheduler(0);
-    // A real-time thread was put there on purpose; leave it be.
-    const bool ordinary = policy == SCHED_OTHER || policy == SCHED_BATCH;
-    if (ordinary && sched_getparam(0, &param_) == 0 && this_thread_may_leave_idle_class()) {
-      const sched_param none{};
-      thread_lowered_ = sched_setscheduler(0, SCHED_IDLE, &none) == 0;
-      policy_ = policy;
+bool proc_lists_every_process(std::string_view pid_namespace, std::string_view mountinfo) {
+  if (pid_namespace != kFirstPidNamespace) return false;
+  // A line: "26 32 0:24 / /proc rw,relatime - proc proc rw,hidepid=2".
+  bool found = false;
+  std::size_t start = 0;
+  while (start < mountinfo.size()) {
+    std::size_t end = mountinfo.find('\n', start);
+    if (end == std::string_view::npos) end = mountinfo.size();
+    const std::string_view line = mountinfo.substr(start, end - start);
+    start = end + 1;
+    const std::size_t dash = line.find(" - ");
+    if (dash == std::string_view::npos) continue;
+    // Fields before the dash: id, parent, device, root, mount point.
+    std::size_t field = 0;
+    std::size_t at = 0;
+    for (; field < 4 && at != std::string_view::npos; ++field) at = line.find(' ', at + 1);
+    if (at == std::string_view::npos) continue;
+    const std::size_t point_end = line.find(' ', at + 1);
+    if (line.substr(at + 1, point_end - at - 1) != "/proc") continue;
+    const std::string_view after = line.substr(dash + 3);
+    if (after.substr(0, 5) != "proc ") return false;  // something else mounted there
+    const std::string_view options = after.substr(after.rfind(' ') + 1);
+    // The last mount on /proc is the one in view.
+    found = options.find("hidepid=") == std::string_view::npos ||
+            options.find("hidepid=0") != std::string_view::npos ||
+            options.find("hidepid=off") != std::string_view::npos;
+  }
+  return found;
+}
+
+bool session_group_ours_alone(const char* proc, pid_t self, bool lists_every_process) {
+  if (!lists_every_process) return false;
+  const std::string root(proc);
+  const std::optional<std::string> own = read_text((root + "/" + std::to_string(self) + "/autogroup").c_str());
+  if (!own || own->empty()) return false;
+  const std::string ours = group_name(*own);
+  DIR* table = opendir(proc);
+  if (table == nullptr) return false;
+  bool alone = true;
+  for (;;) {
+    errno = 0;
+    const dirent* entry = readdir(table);
+    if (entry == nullptr) {
+      if (errno != 0) alone = false;  // the listing broke off
+      break;
     }
-    // A group already at 19 or above needs nothing; one below 0 could not
-    // come back without privilege. A group shared with a shell and its jobs
-    // is theirs too, and would stay lowered if the program died minimised.
-    if (read_group_nice(group_nice_) && group_nice_ >= 0 && group_nice_ < kBackgroundGroupNice &&
-        alone_in_session_group())
-      group_lowered_ = write_group_nice(kBackgroundGroupNice) == 0;
+    char* end = nullptr;
+    const long pid = std::strtol(entry->d_name, &end, 10);
+    if (end == entry->d_name || *end != '\0' || pid == static_cast<long>(self)) continue;
+    const std::string path = root + "/" + entry->d_name + "/autogroup";
+    const std::optional<std::string> text = read_text(path.c_str());
+    if (!text) {
+      // Ended since it was listed: no longer anyone's member. Any other
+      // failure (no descriptor left, no permission) hides what it is.
+      if (errno == ENOENT || errno == ESRCH) continue;
+      alone = false;
+      break;
+    }
+    // An empty answer: a process in no session group of its own (init's).
+    if (group_name(*text) == ours) {
+      alone = false;
+      break;
+    }
+  }
+  closedir(table);
+  return alone;
+}
+
+bool alone_in_session_group() {
+  char link[64] = {};
+  const ssize_t length = ::readlink("/proc/self/ns/pid", link, sizeof link - 1);
+  const std::optional<std::string> mounts = read_text("/proc/self/mountinfo");
+  const bool every = length > 0 && mounts &&
+                     proc_lists_every_process(std::string_view(link, static_cast<std::size_t>(length)), *mounts);
+  return session_group_ours_alone("/proc", ::getpid(), every);
+}
+
+std::unique_ptr<SessionGroup> own_session_group() { return std::make_unique<OwnSessionGroup>(); }
+
+IdlePriority::IdlePriority(std::unique_ptr<SessionGroup> group) : group_(std::move(group)) {}
+
+bool IdlePriority::group_lowered() const {
+  const std::lock_guard<std::mutex> lock(mutex_);
+  return group_lowered_;
+}
+
+void IdlePriority::set_idle(bool idle, int display) {
+  if (!idle) {
+    if (!idle_.load()) return;
+    idle_.store(false);
+    raise_thread();
+    thread_lowered_.store(false);
+    const std::lock_guard<std::mutex> lock(mutex_);
+    display_ = -1;
+    group_due_.reset();
+    restore_group();
+    if (restore_pending_) kick();  // the watcher tries again, not this thread
     return;
   }
-  if (thread_lowered_) sched_setscheduler(0, policy_, &param_);
-  thread_lowered_ = false;
-  if (group_lowered_) {
-    // Refused when the group changed less than a tenth of a second ago (a
-    // quick minimise and restore): the scene must not play at 19, so wait.
-    for (int tries = 0; tries < 3 && write_group_nice(group_nice_) == EAGAIN; ++tries)
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  if (idle_.load() || for_good_.load() || stopped_) return;
+  if (!watcher_.joinable()) {
+    // Without a watcher nothing could raise the thread again: stay as we are.
+    if (kick_fd_ < 0) kick_fd_ = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    if (kick_fd_ < 0) return;
+    try {
+      watcher_ = std::thread([this] { watch(); });
+    } catch (const std::system_error&) {
+      return;
+    }
   }
-  group_lowered_ = false;
+  idle_.store(true);
+  quiet_since_.reset();
+  thread_ = static_cast<pid_t>(::syscall(SYS_gettid));
+  const int policy = sched_getscheduler(0);
+  // A real-time thread was put there on purpose; leave it be.
+  const bool ordinary = policy == SCHED_OTHER || policy == SCHED_BATCH;
+  may_lower_thread_ = ordinary && sched_getparam(0, &param_) == 0 && this_thread_may_leave_idle_class();
+  policy_ = policy;
+  {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    display_ = display;
+  }
+  // Lowered once things are quiet: the loss comes with messages of its own
+  // (and a close may follow it in the same pump).
+  awake_.store(true);
+  quiet_since_ = Clock::now();
+}
+
+void IdlePriority::stay_awake() {
+  for_good_.store(true);
+  set_idle(false);
+}
+
+void IdlePriority::lower_again(bool busy) {
+  if (!idle_.load() || !awake_.load() || for_good_.load()) return;
+  const Clock::time_point now = Clock::now();
+  if (busy || !quiet_since_) {
+    quiet_since_ = now;
+    return;
+  }
+  if (now - *quiet_since_ < kQuiet) return;
+  quiet_since_.reset();
+  {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    group_due_ = Clock::now() + kGroupAfter;
+  }
+  lower_thread();
+  kick();
+}
+
+void IdlePriority::lower_thread() {
+  awake_.store(false);
+  if (!may_lower_thread_) return;
+  thread_lowered_.store(true);
+  const sched_param none{};
+  sched_setscheduler(0, SCHED_IDLE, &none);
+  // A wake between the two may have found the thread not yet lowered.
+  if (awake_.load() || for_good_.load()) raise_thread();
+}
+
+void IdlePriority::raise_thread() {
+  if (thread_lowered_.load()) sched_setscheduler(thread_, policy_, &param_);
+}
+
+void IdlePriority::wake(bool for_good) {
+  if (for_good) for_good_.store(true);
+  awake_.store(true);
+  raise_thread();
+  group_due_.reset();
+  restore_group();
+}
+
+void IdlePriority::restore_group() {
+  if (!group_lowered_) return;
+  const int refused = group_->write_nice(group_nice_);
+  group_lowered_ = refused != 0;
+  restore_pending_ = group_lowered_;
+}
+
+void IdlePriority::kick() {
+  const std::uint64_t one = 1;
+  if (kick_fd_ >= 0) [[maybe_unused]] const ssize_t n = ::write(kick_fd_, &one, sizeof one);
+}
+
+void IdlePriority::stop() {
+  stopped_ = true;
+  if (watcher_.joinable()) {
+    {
+      const std::lock_guard<std::mutex> lock(mutex_);
+      stopping_ = true;
+    }
+    kick();
+    watcher_.join();
+  }
+  if (kick_fd_ >= 0) ::close(kick_fd_);
+  kick_fd_ = -1;
+  if (!idle_.load()) return;
+  idle_.store(false);
+  raise_thread();
+  thread_lowered_.store(false);
+  const std::lock_guard<std::mutex> lock(mutex_);
+  display_ = -1;
+  // The last tries: the group is ours alone, and goes with the process.
+  for (int tries = 0; group_lowered_ && tries < 12; ++tries) {
+    restore_group();
+    if (group_lowered_) std::this_thread::sleep_for(kRetry);
+  }
+}
+
+void IdlePriority::watch() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  while (!stopping_) {
+    pollfd fds[3] = {};
+    nfds_t count = 0;
+    fds[count++] = {kick_fd_, POLLIN, 0};
+    const int close_fd = for_good_.load() ? -1 : close_signal_fd();
+    if (close_fd >= 0) fds[count++] = {close_fd, POLLIN, 0};
+    const bool lowered = thread_lowered_.load() || group_lowered_;
+    const bool watch_display = idle_.load() && lowered && !awake_.load() && display_ >= 0;
+    if (watch_display) fds[count++] = {display_, POLLIN, 0};
+    int timeout = -1;
+    const Clock::time_point now = Clock::now();
+    if (group_due_) {
+      const auto left = std::chrono::ceil<std::chrono::milliseconds>(*group_due_ - now).count();
+      timeout = static_cast<int>(std::clamp<long long>(left, 0, 60000));
+    }
+    if (restore_pending_) {
+      const int retry = static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(kRetry).count());
+      timeout = timeout < 0 ? retry : std::min(timeout, retry);
+    }
+    lock.unlock();
+    const int ready = ::poll(fds, count, timeout);
+    lock.lock();
+    if (ready < 0 && errno != EINTR) break;
+    std::uint64_t drained = 0;
+    [[maybe_unused]] const ssize_t n = ::read(kick_fd_, &drained, sizeof drained);
+    for (nfds_t i = 1; i < count; ++i) {
+      if (fds[i].revents == 0) continue;
+      // A close, or the first message of any kind (or a broken
+      // connection, which the program must see at once as well).
+      wake(fds[i].fd == close_fd);
+    }
+    if (restore_pending_) restore_group();
+    if (group_due_ && Clock::now() >= *group_due_) {
+      group_due_.reset();
+      int nice = 0;
+      // One already at 19 or above needs nothing; one below 0 could not
+      // come back without privilege.
+      const auto still_background = [&] { return idle_.load() && !awake_.load() && !for_good_.load(); };
+      if (still_background() && !group_lowered_ && group_->read_nice(nice) && nice >= 0 &&
+          nice < kBackgroundGroupNice) {
+        // The look through the process table takes a while: the program's
+        // thread must not wait for it meanwhile.
+        lock.unlock();
+        const bool alone = group_->ours_alone();
+        lock.lock();
+        if (alone && still_background() && !group_lowered_ && !group_due_ && !stopping_ &&
+            group_->write_nice(kBackgroundGroupNice) == 0) {
+          group_nice_ = nice;
+          group_lowered_ = true;
+        }
+      }
+    }
+  }
 }
 
 }  // namespace platform::host::sdl

@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "close_signals.h"
+#include "display_fd.h"
 #include "display_link.h"
 #include "event_translate.h"
 #include "gl_probe.h"
@@ -48,13 +49,6 @@ constexpr std::chrono::milliseconds kMapPatience{5000};
 constexpr std::chrono::milliseconds kFocusLook{500};
 // pump_events() must return even if handling an event makes new ones.
 constexpr int kEventsPerPump = 1024;
-
-int display_refresh_hz(SDL_Window* window) {
-  SDL_DisplayMode mode{};
-  const int display = SDL_GetWindowDisplayIndex(window);
-  if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) return 0;
-  return mode.refresh_rate;
-}
 
 // The window's changes that decide whether a focus loss still calls for a
 // minimise.
@@ -95,14 +89,16 @@ std::optional<FocusMinimise::Change> focus_change(const SDL_Event& event) {
   std::exit(1);
 }
 
-// Makes the window cover its display before asking for fullscreen. A window
-// manager would do that on the request; without one nothing does, and SDL
-// would lay frames out for a screen-sized window it does not have.
+// Moves and sizes the window to an area of the screen: the display it
+// covers, a refit after a resize, or its own place again.
 void place_window(SDL_Window* window, const SDL_Rect& area) {
   SDL_SetWindowSize(window, std::max(1, area.w), std::max(1, area.h));
   SDL_SetWindowPosition(window, area.x, area.y);
 }
 
+// Makes the window cover its display before asking for fullscreen. A window
+// manager would do that on the request; without one nothing does, and SDL
+// would lay frames out for a screen-sized window it does not have.
 void cover_display(SDL_Window* window) {
   SDL_Rect bounds{};
   const int display = SDL_GetWindowDisplayIndex(window);
@@ -129,6 +125,8 @@ SdlHost::SdlHost(const SdlHostOptions& options)
     : options_(options), epoch_(Clock::now()), timeline_(refresh_period(0), epoch_) {}
 
 SdlHost::~SdlHost() {
+  // The watcher looks at the display's connection: done before it closes.
+  background_.stop();
   fullscreen_.reset();
   windows_.clear();
   if (video_started_) SDL_Quit();
@@ -222,7 +220,6 @@ void SdlHost::destroy_window(WindowId window) {
     minimise_.cancel();
   }
   windows_.remove(window);
-  if (windows_.empty()) close_finished();
 }
 
 void SdlHost::show_window(WindowId window, bool visible) {
@@ -270,9 +267,13 @@ void SdlHost::pump_events() {
   if (!video_started_) return;
   deliver_close_signal();
   bool focus_lost = false;
-  const auto take = [this, &focus_lost](const SDL_Event& event) {
+  int taken = 0;
+  const auto take = [this, &focus_lost, &taken](const SDL_Event& event) {
+    ++taken;
     if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
       background_.set_idle(false);  // before the activation can draw anything
+    if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE)
+      background_.stay_awake();  // a close is not background work
     if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
       focus_lost = true;
     handle(event);
@@ -285,14 +286,20 @@ void SdlHost::pump_events() {
   SDL_Event event;
   for (int n = 0; n < kEventsPerPump && SDL_PollEvent(&event); ++n) take(event);
   settle_focus_loss();
+  follow_refresh();
   // No window of the process is active: the program's loop spins until one
   // is, so let it have only what nobody else wants.
-  if (focus_lost && SDL_GetKeyboardFocus() == nullptr) background_.set_idle(true);
+  if (focus_lost && SDL_GetKeyboardFocus() == nullptr)
+    background_.set_idle(true, display_fd(sdl_window(windows_.main())));
+  // A message woke it and left it in the background: back to the idle class
+  // once things are quiet.
+  background_.lower_again(taken > 0);
 }
 
 void SdlHost::deliver_close_signal() {
   if (close_delivered_ || close_signal() == 0 || windows_.main() == 0) return;
   close_delivered_ = true;
+  background_.stay_awake();  // a close is not background work
   Event close;
   close.kind = Event::Kind::CloseRequested;
   close.window = windows_.main();
@@ -327,6 +334,14 @@ void SdlHost::settle_focus_loss() {
     return;
   }
   if (minimise_due) SDL_MinimizeWindow(window);
+}
+
+void SdlHost::follow_refresh() {
+  if (!fullscreen_ || !fullscreen_->refresh) return;
+  const int hz = fullscreen_->refresh->hz();
+  if (hz <= 0 || hz == fullscreen_->refresh_hz) return;
+  fullscreen_->refresh_hz = hz;
+  timeline_.change_period(refresh_period(hz));
 }
 
 void SdlHost::wait_events(std::chrono::milliseconds timeout) {
@@ -408,18 +423,24 @@ bool SdlHost::enter_fullscreen(WindowId window, int width, int height) {
       x11_watch_screen_size(target);
       SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
     }
+    // A configure the compositor sent before it saw the request makes SDL
+    // 2.26 leave fullscreen for a moment and pin a fixed-size window to its
+    // windowed size, which the compositor then keeps in fullscreen too. A
+    // resizable window is not pinned; the window manager has placed it by now.
+    if (wayland_) SDL_SetWindowResizable(target, SDL_TRUE);
     if (!x11_ask_fullscreen(target, true) &&
         SDL_SetWindowFullscreen(target, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
       return false;
-    const int refresh_hz =
-        options_.display_refresh_hz > 0 ? options_.display_refresh_hz : display_refresh_hz(target);
+    std::unique_ptr<DisplayRefresh> refresh =
+        options_.display_refresh_hz > 0 ? nullptr : DisplayRefresh::of(target);
+    const int refresh_hz = refresh ? refresh->hz() : options_.display_refresh_hz;
     const Clock::duration period = refresh_period(refresh_hz);
     std::unique_ptr<Presenter> presenter = Presenter::create(target, period, gl_windows_);
     if (!presenter) {
       if (!x11_ask_fullscreen(target, false)) SDL_SetWindowFullscreen(target, 0);
       return false;
     }
-    fullscreen_ = Fullscreen{window, 0, 0, std::move(presenter)};
+    fullscreen_ = Fullscreen{window, 0, 0, std::move(presenter), std::move(refresh), refresh_hz};
     timeline_ = RefreshTimeline(period, Clock::now());
   }
   fullscreen_->presenter->set_scale(settings::current().scale);
@@ -440,6 +461,7 @@ void SdlHost::leave_fullscreen() {
   fullscreen_.reset();
   if (Window* w = windows_.find(window)) {
     if (!x11_ask_fullscreen(w->sdl.get(), false)) SDL_SetWindowFullscreen(w->sdl.get(), 0);
+    if (wayland_) SDL_SetWindowResizable(w->sdl.get(), SDL_FALSE);
     place_window(w->sdl.get(), SDL_Rect{w->request.x, w->request.y, w->request.width, w->request.height});
   }
 }

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The SDL2 implementation of the host seam. Internal to the host library and
 // its tests; everything else sees only platform::host::Host. Does not start
-// SDL when made: the first window or display mode does.
+// SDL when made: the first window does.
 #pragma once
 
 #include <SDL.h>
@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "display_refresh.h"
 #include "idle_priority.h"
 #include "platform/host/host.h"
 #include "focus_minimise.h"
@@ -58,6 +59,9 @@ class SdlHost final : public Host {
     int width = 0;
     int height = 0;
     std::unique_ptr<Presenter> presenter;
+    // Followed while playing, unless the options fix the rate.
+    std::unique_ptr<DisplayRefresh> refresh;
+    int refresh_hz = 0;
   };
 
   bool start_video();
@@ -69,6 +73,8 @@ class SdlHost final : public Host {
   // desktop (or the other program) can be seen; it comes back when activated.
   // Where no window manager runs, a focus left to nobody is taken back.
   void settle_focus_loss();
+  // The display's refresh changed: the timeline follows it.
+  void follow_refresh();
 
   SdlHostOptions options_;
   // The program's thread, at the idle class while no window of ours is active.

@@ -17,6 +17,7 @@
 
 #include "close_signals.h"
 #include "platform/startup_failure.h"
+#include "wayland_keyboard_guard.h"
 #include "wayland_probe.h"
 
 namespace platform::host::sdl {
@@ -53,6 +54,17 @@ std::string no_display_line(const std::string& why) {
 void refuse_start(const std::string& why) { startup::note_failure(why); }
 
 void say(const std::string& why) { refuse_start("no display found: " + why); }
+
+// The compositor libwayland connects to, as the user would name it; kept to
+// one line.
+std::string wayland_display_name() {
+  const char* named = std::getenv("WAYLAND_DISPLAY");
+  std::string name = empty(named) ? "wayland-0" : named;
+  for (char& c : name) {
+    if (std::iscntrl(static_cast<unsigned char>(c))) c = '?';
+  }
+  return name;
+}
 
 // What the start waits on, named by the variables that point at it.
 std::string silent_display_reason() {
@@ -164,9 +176,11 @@ bool start_sdl_video() {
     const StartDeadline deadline(kAnswerLimit, no_display_line(silent_display_reason()));
     const QuietWaylandLog quiet;
     if (may_start_wayland(requested) && probe_wayland_seat() == WaylandSeat::Missing) {
-      say("the Wayland display offers no input seat");
+      refuse_start("the Wayland display " + wayland_display_name() + " has no input seat");
       return false;
     }
+    // In place before SDL binds a keyboard; it stands aside on X11.
+    wayland_keyboard_guarded();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
       say(no_display_reason(requested, std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY")) + " (" +
           SDL_GetError() + ")");

@@ -171,7 +171,12 @@ std::unique_ptr<WindowPixels> make_wayland_window_pixels(SDL_Window* window) {
   if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_WAYLAND ||
       info.info.wl.display == nullptr || info.info.wl.surface == nullptr)
     return nullptr;
-  auto pixels = std::make_unique<WaylandWindowPixels>(window, info.info.wl.display, info.info.wl.surface);
+  return make_wayland_window_pixels(window, info.info.wl.display, info.info.wl.surface);
+}
+
+std::unique_ptr<WindowPixels> make_wayland_window_pixels(SDL_Window* window, wl_display* display,
+                                                         wl_surface* surface) {
+  auto pixels = std::make_unique<WaylandWindowPixels>(window, display, surface);
   if (!pixels->start()) return nullptr;
   return pixels;
 }

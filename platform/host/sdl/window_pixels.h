@@ -8,6 +8,9 @@
 
 #include <memory>
 
+struct wl_display;
+struct wl_surface;
+
 namespace platform::host::sdl {
 
 class WindowPixels {
@@ -39,5 +42,9 @@ std::unique_ptr<WindowPixels> make_sdl_window_pixels(SDL_Window* window);
 // Buffers of a Wayland compositor's shared memory; null off Wayland or when
 // the compositor offers none.
 std::unique_ptr<WindowPixels> make_wayland_window_pixels(SDL_Window* window);
+// The same on a connection and surface of the caller's, which outlive it;
+// the window gives only its size.
+std::unique_ptr<WindowPixels> make_wayland_window_pixels(SDL_Window* window, wl_display* display,
+                                                         wl_surface* surface);
 
 }  // namespace platform::host::sdl

@@ -35,15 +35,31 @@ Clock::time_point RefreshTimeline::nearest_refresh(Clock::time_point t) const {
 }
 
 Clock::time_point RefreshTimeline::frame_presented(Clock::time_point at) {
-  // The first grid refresh due_on() takes is the one nearest the due time
-  // (the earlier of two equally close), unless that one has gone.
-  Clock::time_point target = next_refresh_after(at);
-  if (paced_) target = std::max(target, nearest_refresh(next_due_));
-  // A display slower than the mode cannot show every frame on its own
-  // refresh; each still gets one, and the pace follows the display.
+  Clock::time_point target{};
+  bool on_pace = false;
+  // A display slower than the mode cannot show every frame: the mode's pace
+  // holds, each frame due on its own time, and the display shows the last
+  // one at each of its refreshes, so the scene keeps its speed.
+  const bool slower = period_ > mode_period_;
+  if (paced_) {
+    target = slower ? next_due_ : nearest_refresh(next_due_);
+    on_pace = target > at;
+  }
+  if (!on_pace) target = next_refresh_after(at);
+  // On pace, the next frame is due a mode period after this one's due time;
+  // late, a mode period after the refresh it goes out on.
+  next_due_ = (on_pace ? next_due_ : target) + mode_period_;
+  paced_ = true;
   if (target <= shown_at_) target = next_refresh_after(shown_at_);
-  shown_on(target);
+  shown_at_ = target;
   return target;
+}
+
+void RefreshTimeline::change_period(Clock::duration period) {
+  period_ = period > Clock::duration::zero() ? period : refresh_period(0);
+  // The new grid's phase is not known; the last frame's refresh is the best
+  // guess of it.
+  origin_ = shown_at_;
 }
 
 bool RefreshTimeline::due_on(Clock::time_point refresh) const {
@@ -61,10 +77,6 @@ void RefreshTimeline::shown_on(Clock::time_point refresh) {
   }
   paced_ = true;
   shown_at_ = refresh;
-}
-
-void RefreshTimeline::set_period(Clock::duration period) {
-  period_ = period > Clock::duration::zero() ? period : refresh_period(0);
 }
 
 int RefreshTimeline::beat_refreshes() const {

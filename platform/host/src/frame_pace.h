@@ -47,14 +47,23 @@ class RefreshTimeline {
   Clock::time_point nearest_refresh(Clock::time_point t) const;
 
   // A frame handed over at `at`: the refresh it is to be shown on, which
-  // becomes shown_at(). The first refresh after `at` and after the last
-  // frame's that due_on() takes: the refresh nearest its due time, or the
-  // next one when that has passed.
+  // becomes shown_at(). The refresh nearest its due time, one mode period
+  // after the last frame's; never at or before `at`, and never the last
+  // frame's refresh again. A frame too late for its due time starts the pace
+  // afresh at the next refresh. On a display slower than the mode a frame
+  // is due on its own time instead, between refreshes: the display shows
+  // only some of the frames, at the mode's pace.
   Clock::time_point frame_presented(Clock::time_point at);
+  // The display's refresh changed (the monitor was switched to another
+  // mode, or a host that measures it measured it anew): the pace goes on as
+  // it was, on the new refresh from the last frame's on; a period not
+  // positive is 60 Hz.
+  void change_period(Clock::duration period);
 
-  // Whether a pending frame goes out on the refresh at `refresh`: the first
-  // frame on any; then each on the first refresh no more than half a refresh
-  // before its due time.
+  // Asked at each refresh instead, by a host that sees them come: whether a
+  // pending frame goes out on the refresh at `refresh`. The first frame on
+  // any; then each on the first refresh no more than half a refresh before
+  // its due time, which is the same refresh frame_presented() names.
   bool due_on(Clock::time_point refresh) const;
   // The pending frame went out on the refresh at `refresh`: when the next one
   // is due. One mode period after this one's due time; one mode period after
@@ -62,9 +71,6 @@ class RefreshTimeline {
   // time: the pace starts afresh, no catching up); on a display that keeps
   // its beat, that many of its refreshes after `refresh`.
   void shown_on(Clock::time_point refresh);
-  // The display's period as a host measures it (RefreshMeter); 60 Hz's when
-  // not positive.
-  void set_period(Clock::duration period);
   // How many refreshes a frame lasts on a display that keeps its beat; 0 on
   // one that does not.
   int beat_refreshes() const;

@@ -46,7 +46,7 @@ void WebHost::refresh_came(double at_ms) {
   if (asked_in_frame_ && had_frame_) meter_.add_gap(at - last_frame_);
   last_frame_ = at;
   had_frame_ = true;
-  timeline_.set_period(meter_.period());
+  timeline_.change_period(meter_.period());
   if (!frame_pending_ || !timeline_.due_on(at)) return;
   qv_web_show(rgba_.data(), mode_width_, mode_height_,
               std::chrono::duration<double, std::milli>(meter_.period()).count());

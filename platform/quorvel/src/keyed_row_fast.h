@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "level_kernels.h"
+
 namespace platform::quorvel::detail {
 namespace {
 
@@ -35,21 +37,15 @@ struct Lanes {
   typedef T Vec __attribute__((vector_size(kBytes)));
 };
 
+// The key is clamped to the lane's colour bits and holds a colour.
 template <class T, std::size_t kVectorBytes>
-void keyed_fast(std::uint8_t* dst, const std::uint8_t* src, std::size_t n, std::uint32_t low,
-                std::uint32_t high) {
+void keyed_fast(std::uint8_t* dst, const std::uint8_t* src, std::size_t n, KeyRange key) {
   using Vec = typename Lanes<T, kVectorBytes>::Vec;
   constexpr std::size_t kLanes = sizeof(Vec) / sizeof(T);
   constexpr std::size_t kStep = 2 * kLanes;  // two vectors per round keep both ports busy
 
-  // The key range in the lane's own width: no colour above kColourBits.
-  if (high > kColourBits<T>) high = kColourBits<T>;
-  if (low > high) {
-    std::memmove(dst, src, n * sizeof(T));
-    return;
-  }
-  const T lo = static_cast<T>(low);
-  const T span = static_cast<T>(high - low);
+  const T lo = static_cast<T>(key.low);
+  const T span = static_cast<T>(key.high - key.low);
   const T colour_bits = static_cast<T>(kColourBits<T>);
 
   // colour in [low, high]  <=>  colour - low <= high - low, unsigned.

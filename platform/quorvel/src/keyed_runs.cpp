@@ -1,14 +1,41 @@
 // SPDX-License-Identifier: MIT
-// Describing a keyed picture's visible runs, and choosing between copying
-// them and the select kernel.
+// Describing a keyed picture's visible runs.
+//
+// The layout. A run is a row's stretch of visible pixels, between key or
+// the row's ends; its bytes are [start, start + length) of the row.
+//
+//   pixels       every run's pixels, packed one after another in row order.
+//   runs         one VisibleRun {start, length, packed} per run, rows in
+//                order, each row's runs left to right; `packed` is where its
+//                pixels begin in `pixels`.
+//   block_first  a row's byte columns fall in blocks of kRunBlockBytes;
+//                block_first[b * height + y] is the index in `runs` of row
+//                y's first run that ends past byte b * kRunBlockBytes, for
+//                b < blocks, and entry b == blocks is where row y's runs
+//                end. Block by block, so a rectangle's rows read their
+//                entries from one stretch: a blit that starts in block b
+//                finds each row's first run in a step or two.
+//   clean        clean[b] is 1 where no run of any row crosses byte
+//                b * kRunBlockBytes (entry `blocks` is the row's end): a
+//                rectangle whose edges are clean cuts no run.
+//   classed      the runs again as ClassedRun {start, length, packed, row},
+//                sorted by size class (class c: 4 << (c - 1) < length <=
+//                4 << c bytes, class 0 from 2 bytes, the last unbounded),
+//                then by the block their start lies in, then by row; the
+//                blit copies each class with the same fixed moves.
+//   class_first  class_first[c * (blocks + 1) + b] is the index in
+//                `classed` of class c's first run that starts at or past
+//                byte b * kRunBlockBytes; entry b == blocks is where class
+//                c ends.
+//
+// build() makes it in named passes: count the runs (to refuse a picture the
+// description would not pay for, and to size every store once), pack them
+// with their pixels, index the rows by block, order the runs by class.
 #include "keyed_runs.h"
 
 #include <algorithm>
 #include <cstring>
 #include <new>
-
-#include "keyed_runs_copy.h"
-#include "row_kernels_avx2.h"
 
 namespace platform::quorvel::detail {
 
@@ -28,72 +55,82 @@ std::uint32_t size_class(std::size_t length) {
   return c;
 }
 
-}  // namespace
+// The picture's pixels as visible or key.
+class Scan {
+ public:
+  explicit Scan(const KeyedPicture& picture)
+      : picture_(picture), bpp_(picture.format == PixelFormat::Rgb565 ? 2 : 4),
+        colour_bits_(bpp_ == 2 ? 0xFFFFu : 0x00FFFFFFu) {}
 
-RunBlitFn run_blit_kernel(KernelLevel level) {
-  if (!level_supported(level)) return nullptr;
-  // Level AVX-512 copies runs with AVX2 moves: plain copies gain nothing
-  // from masks. The baseline's 16-byte moves take twice the stores of a
-  // long run: from 64 bytes on the library's copy, which picks the widest
-  // moves the processor has, does better than them and its call costs.
-  if (level == KernelLevel::Baseline) return &blit_runs<16, 64>;
-  return run_blit_avx2();
-}
+  std::size_t bpp() const { return bpp_; }
+  const std::uint8_t* row(std::uint32_t y) const { return picture_.pixels + std::size_t{y} * picture_.pitch; }
 
-RunBlitFn run_blit_kernel() { return run_blit_kernel(kernel_level()); }
+  // Row y's runs left to right: found(start, length), in pixels.
+  template <class Found>
+  void each_run(std::uint32_t y, Found&& found) const {
+    const std::uint8_t* pixels = row(y);
+    std::size_t x = 0;
+    while (x < picture_.width) {
+      while (x < picture_.width && !visible(pixels, x)) ++x;
+      const std::size_t start = x;
+      while (x < picture_.width && visible(pixels, x)) ++x;
+      if (x > start) found(start, x - start);
+    }
+  }
 
-bool KeyedRuns::prepare(const KeyedPicture& picture) {
-  if (use_ == Use::Unknown) use_ = build(picture, true) ? Use::Runs : Use::Select;
-  return use_ == Use::Runs;
-}
-
-bool KeyedRuns::describe(const KeyedPicture& picture) {
-  use_ = build(picture, false) ? Use::Runs : Use::Select;
-  return use_ == Use::Runs;
-}
-
-bool KeyedRuns::build(const KeyedPicture& picture, bool only_long_runs) {
-  const std::size_t bpp = picture.format == PixelFormat::Rgb565 ? 2 : 4;
-  const std::uint32_t colour_bits = bpp == 2 ? 0xFFFFu : 0x00FFFFFFu;
-  auto visible = [&](const std::uint8_t* row, std::size_t x) {
+ private:
+  bool visible(const std::uint8_t* pixels, std::size_t x) const {
     std::uint32_t v = 0;
-    if (bpp == 2) {
+    if (bpp_ == 2) {
       std::uint16_t p;
-      std::memcpy(&p, row + x * 2, 2);
+      std::memcpy(&p, pixels + x * 2, 2);
       v = p;
     } else {
-      std::memcpy(&v, row + x * 4, 4);
+      std::memcpy(&v, pixels + x * 4, 4);
     }
-    v &= colour_bits;
-    return v < picture.low || v > picture.high;
-  };
-  // Each row's runs in turn; `found` hears of each one.
-  auto each_run = [&](auto&& found) {
-    for (std::uint32_t y = 0; y < picture.height; ++y) {
-      const std::uint8_t* row = picture.pixels + std::size_t{y} * picture.pitch;
-      std::size_t x = 0;
-      while (x < picture.width) {
-        while (x < picture.width && !visible(row, x)) ++x;
-        const std::size_t start = x;
-        while (x < picture.width && visible(row, x)) ++x;
-        if (x > start) found(y, start, x - start);
-      }
-    }
-  };
+    v &= colour_bits_;
+    return v < picture_.low || v > picture_.high;
+  }
 
+  const KeyedPicture& picture_;
+  std::size_t bpp_;
+  std::uint32_t colour_bits_;
+};
+
+struct Counts {
   std::size_t runs = 0;
-  std::size_t shown = 0;
-  each_run([&](std::uint32_t, std::size_t, std::size_t length) {
-    ++runs;
-    shown += length;
-  });
-  const std::size_t row_bytes = std::size_t{picture.width} * bpp;
+  std::size_t shown = 0;  // visible pixels
+};
+
+// Pass 1: how many runs and visible pixels.
+Counts count_runs(const Scan& scan, std::uint32_t height) {
+  Counts counts;
+  for (std::uint32_t y = 0; y < height; ++y)
+    scan.each_run(y, [&](std::size_t, std::size_t length) {
+      ++counts.runs;
+      counts.shown += length;
+    });
+  return counts;
+}
+
+// A run's order in `classed`: class, then block. 64-bit keys: size_t is 32
+// bits wide on some targets.
+std::uint64_t class_key(const ClassedRun& run) {
+  return (std::uint64_t{size_class(run.length)} << 32) | (run.start / kRunBlockBytes);
+}
+
+}  // namespace
+
+bool KeyedRuns::build(const KeyedPicture& picture, bool only_long_runs) {
+  const Scan scan(picture);
+  const Counts counts = count_runs(scan, picture.height);
+  const std::size_t row_bytes = std::size_t{picture.width} * scan.bpp();
   const std::size_t blocks = (row_bytes + kRunBlockBytes - 1) / kRunBlockBytes;
   const std::size_t index_entries = std::size_t{picture.height} * (blocks + 1);
-  if (shown * bpp > kMaxPackedBytes || index_entries * sizeof(std::uint32_t) > kMaxPackedBytes ||
-      runs * sizeof(ClassedRun) > kMaxPackedBytes)
+  if (counts.shown * scan.bpp() > kMaxPackedBytes || index_entries * sizeof(std::uint32_t) > kMaxPackedBytes ||
+      counts.runs * sizeof(ClassedRun) > kMaxPackedBytes)
     return false;
-  if (only_long_runs && shown < runs * kMinPixelsPerRun) return false;
+  if (only_long_runs && counts.shown < counts.runs * kMinPixelsPerRun) return false;
 
   try {
     blocks_ = blocks;
@@ -102,57 +139,68 @@ bool KeyedRuns::build(const KeyedPicture& picture, bool only_long_runs) {
     clean_.assign(blocks + 1, 1);
     block_first_.resize(index_entries);
     runs_.clear();
-    runs_.reserve(runs);
+    runs_.reserve(counts.runs);
     classed_.clear();
-    classed_.reserve(runs);
+    classed_.reserve(counts.runs);
     class_first_.resize(kRunClasses * (blocks + 1));
-    pixels_.resize(shown * bpp);
+    pixels_.resize(counts.shown * scan.bpp());
   } catch (const std::bad_alloc&) {
     return false;
   }
+  pack_runs(picture);
+  index_rows();
+  order_by_class();
+  return true;
+}
+
+// Pass 2: runs, classed (still in row order), their pixels and the blocks
+// they cross; each row's end goes to its entry `blocks` of block_first.
+void KeyedRuns::pack_runs(const KeyedPicture& picture) {
+  const Scan scan(picture);
+  const std::size_t bpp = scan.bpp();
   std::size_t packed = 0;
-  std::size_t row_start = 0;  // index of the current row's first run
-  std::uint32_t row = 0;
-  // Entries of rows [row, y): every run found so far belongs to them.
-  auto close_rows = [&](std::uint32_t y) {
-    for (; row < y; ++row) {
-      std::size_t r = row_start;
-      for (std::size_t b = 0; b <= blocks; ++b) {
-        while (r < runs_.size() && runs_[r].start + runs_[r].length <= b * kRunBlockBytes) ++r;
-        block_first_[b * picture.height + row] = static_cast<std::uint32_t>(b == blocks ? runs_.size() : r);
-      }
-      row_start = runs_.size();
+  for (std::uint32_t y = 0; y < height_; ++y) {
+    scan.each_run(y, [&](std::size_t start, std::size_t length) {
+      const std::size_t from = start * bpp;
+      const std::size_t bytes = length * bpp;
+      for (std::size_t b = from / kRunBlockBytes + 1; b * kRunBlockBytes < from + bytes; ++b) clean_[b] = 0;
+      std::memcpy(pixels_.data() + packed, scan.row(y) + from, bytes);
+      runs_.push_back(VisibleRun{static_cast<std::uint32_t>(from), static_cast<std::uint32_t>(bytes),
+                                 static_cast<std::uint32_t>(packed)});
+      classed_.push_back(ClassedRun{static_cast<std::uint32_t>(from), static_cast<std::uint32_t>(bytes),
+                                    static_cast<std::uint32_t>(packed), y});
+      packed += bytes;
+    });
+    block_first_[blocks_ * height_ + y] = static_cast<std::uint32_t>(runs_.size());
+  }
+}
+
+// Pass 3: each row's first run past each block boundary.
+void KeyedRuns::index_rows() {
+  for (std::size_t y = 0; y < height_; ++y) {
+    const std::size_t end = block_first_[blocks_ * height_ + y];
+    std::size_t r = y == 0 ? 0 : block_first_[blocks_ * height_ + y - 1];
+    for (std::size_t b = 0; b < blocks_; ++b) {
+      while (r < end && runs_[r].start + runs_[r].length <= b * kRunBlockBytes) ++r;
+      block_first_[b * height_ + y] = static_cast<std::uint32_t>(r);
     }
-  };
-  each_run([&](std::uint32_t y, std::size_t start, std::size_t length) {
-    close_rows(y);
-    const std::size_t bytes = length * bpp;
-    for (std::size_t b = start * bpp / kRunBlockBytes + 1; b * kRunBlockBytes < start * bpp + bytes; ++b)
-      clean_[b] = 0;
-    std::memcpy(pixels_.data() + packed, picture.pixels + std::size_t{y} * picture.pitch + start * bpp, bytes);
-    runs_.push_back(VisibleRun{static_cast<std::uint32_t>(start * bpp), static_cast<std::uint32_t>(bytes),
-                               static_cast<std::uint32_t>(packed)});
-    classed_.push_back(ClassedRun{static_cast<std::uint32_t>(start * bpp), static_cast<std::uint32_t>(bytes),
-                                  static_cast<std::uint32_t>(packed), y});
-    packed += bytes;
-  });
-  close_rows(picture.height);
-  // Rows stay in order within a class and block: the stores go down the
-  // destination as the runs are found. 64-bit keys: size_t is 32 bits wide
-  // on some targets.
-  auto key = [](const ClassedRun& run) {
-    return (std::uint64_t{size_class(run.length)} << 32) | (run.start / kRunBlockBytes);
-  };
+  }
+}
+
+// Pass 4: classed sorted by class and block, and where each class's runs
+// start in each block. Rows stay in order within a class and block: the
+// stores go down the destination as the runs were found.
+void KeyedRuns::order_by_class() {
   std::stable_sort(classed_.begin(), classed_.end(),
-                   [&](const ClassedRun& a, const ClassedRun& b) { return key(a) < key(b); });
+                   [](const ClassedRun& a, const ClassedRun& b) { return class_key(a) < class_key(b); });
   std::size_t r = 0;
   for (std::size_t c = 0; c < kRunClasses; ++c)
-    for (std::size_t b = 0; b <= blocks; ++b) {
-      const std::uint64_t first = (std::uint64_t{c} << 32) | (b == blocks ? std::uint64_t{1} << 31 : std::uint64_t{b});
-      while (r < classed_.size() && key(classed_[r]) < first) ++r;
-      class_first_[c * (blocks + 1) + b] = static_cast<std::uint32_t>(r);
+    for (std::size_t b = 0; b <= blocks_; ++b) {
+      const std::uint64_t first =
+          (std::uint64_t{c} << 32) | (b == blocks_ ? std::uint64_t{1} << 31 : std::uint64_t{b});
+      while (r < classed_.size() && class_key(classed_[r]) < first) ++r;
+      class_first_[c * (blocks_ + 1) + b] = static_cast<std::uint32_t>(r);
     }
-  return true;
 }
 
 }  // namespace platform::quorvel::detail

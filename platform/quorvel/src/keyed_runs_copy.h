@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "keyed_runs.h"
+#include "run_view.h"
 
 namespace platform::quorvel::detail {
 namespace {

@@ -1,23 +1,24 @@
 // SPDX-License-Identifier: MIT
-// Keyed rows with AVX-512 masked stores: a key pixel is simply not written,
-// so the destination is never read. 256-bit vectors (AVX-512VL), so the
-// processor keeps its clock. Only the two kernel functions carry the wider
-// target; the overlap fallback below is the baseline build.
-#include "row_kernels_avx512.h"
-
+// The kernels of level avx512: keyed rows with AVX-512 masked stores, so a
+// key pixel is simply not written and the destination is never read.
+// 256-bit vectors (AVX-512VL), so the processor keeps its clock. Built for
+// AVX-512 F, BW and VL (see CMakeLists.txt); keep this file free of
+// anything but the kernels, as row_kernels_avx2.cpp.
+#include <cstddef>
 #include <cstdint>
-#include <cstring>
+
+#include "level_kernels.h"
+
+#if defined(__x86_64__) || defined(__i386__)
+#if !defined(__AVX512BW__) || !defined(__AVX512VL__)
+#error "row_kernels_avx512.cpp is built for AVX-512 BW and VL (qv_level_sources)"
+#endif
+#include <immintrin.h>
 
 #include "keyed_row_fast.h"
 
-#if defined(__x86_64__) || defined(__i386__)
-#include <immintrin.h>
-#define QV_KEYED_AVX512 1
-#endif
-
 namespace platform::quorvel::detail {
 
-#if defined(QV_KEYED_AVX512)
 namespace {
 
 bool rows_apart(const std::uint8_t* dst, const std::uint8_t* src, std::size_t bytes) {
@@ -27,7 +28,7 @@ bool rows_apart(const std::uint8_t* dst, const std::uint8_t* src, std::size_t by
 }
 
 // One row of separate rows; the key range is already clamped and not empty.
-__attribute__((target("avx512f,avx512bw,avx512vl"), always_inline)) inline void keyed16_row(
+[[gnu::always_inline]] inline void keyed16_row(
     std::uint8_t* dst, const std::uint8_t* src, std::size_t n, __m256i lo, __m256i span) {
   constexpr std::size_t kLanes = 16;
   // A partial first vector brings the stores to a 32-byte boundary: a store
@@ -53,44 +54,28 @@ __attribute__((target("avx512f,avx512bw,avx512vl"), always_inline)) inline void 
   }
 }
 
-__attribute__((target("avx512f,avx512bw,avx512vl"))) void keyed16_avx512(std::uint8_t* dst, const std::uint8_t* src,
-                                                                       std::size_t n, std::uint32_t low,
-                                                                       std::uint32_t high) {
-  if (!rows_apart(dst, src, n * 2)) return keyed_fast<std::uint16_t, 16>(dst, src, n, low, high);
-  if (high > 0xFFFFu) high = 0xFFFFu;
-  if (low > high) {
-    std::memmove(dst, src, n * 2);
-    return;
-  }
-  keyed16_row(dst, src, n, _mm256_set1_epi16(static_cast<short>(low)),
-              _mm256_set1_epi16(static_cast<short>(high - low)));
+}  // namespace
+
+// Rows that overlap take the plain kernel, which goes in the row's safe
+// direction.
+void keyed16_avx512(std::uint8_t* dst, const std::uint8_t* src, std::size_t n, KeyRange key) {
+  if (!rows_apart(dst, src, n * 2)) return keyed_fast<std::uint16_t, 16>(dst, src, n, key);
+  keyed16_row(dst, src, n, _mm256_set1_epi16(static_cast<short>(key.low)),
+              _mm256_set1_epi16(static_cast<short>(key.high - key.low)));
 }
 
 // The key is set up once for the whole rectangle, not once a row.
-__attribute__((target("avx512f,avx512bw,avx512vl"))) void keyed16_rect_avx512(
-    std::uint8_t* dst, std::size_t dst_pitch, const std::uint8_t* src, std::size_t src_pitch, std::size_t n,
-    std::size_t rows, std::uint32_t low, std::uint32_t high) {
-  if (high > 0xFFFFu) high = 0xFFFFu;
-  if (low > high) {
-    for (std::size_t y = 0; y < rows; ++y) std::memcpy(dst + y * dst_pitch, src + y * src_pitch, n * 2);
-    return;
-  }
-  const __m256i lo = _mm256_set1_epi16(static_cast<short>(low));
-  const __m256i span = _mm256_set1_epi16(static_cast<short>(high - low));
+void keyed16_rect_avx512(std::uint8_t* dst, std::size_t dst_pitch, const std::uint8_t* src, std::size_t src_pitch,
+                         std::size_t n, std::size_t rows, KeyRange key) {
+  const __m256i lo = _mm256_set1_epi16(static_cast<short>(key.low));
+  const __m256i span = _mm256_set1_epi16(static_cast<short>(key.high - key.low));
   for (std::size_t y = 0; y < rows; ++y) keyed16_row(dst + y * dst_pitch, src + y * src_pitch, n, lo, span);
 }
 
-__attribute__((target("avx512f,avx512bw,avx512vl"))) void keyed32_avx512(std::uint8_t* dst, const std::uint8_t* src,
-                                                                       std::size_t n, std::uint32_t low,
-                                                                       std::uint32_t high) {
-  if (!rows_apart(dst, src, n * 4)) return keyed_fast<std::uint32_t, 16>(dst, src, n, low, high);
-  if (high > 0x00FFFFFFu) high = 0x00FFFFFFu;
-  if (low > high) {
-    std::memmove(dst, src, n * 4);
-    return;
-  }
-  const __m256i lo = _mm256_set1_epi32(static_cast<int>(low));
-  const __m256i span = _mm256_set1_epi32(static_cast<int>(high - low));
+void keyed32_avx512(std::uint8_t* dst, const std::uint8_t* src, std::size_t n, KeyRange key) {
+  if (!rows_apart(dst, src, n * 4)) return keyed_fast<std::uint32_t, 16>(dst, src, n, key);
+  const __m256i lo = _mm256_set1_epi32(static_cast<int>(key.low));
+  const __m256i span = _mm256_set1_epi32(static_cast<int>(key.high - key.low));
   const __m256i colour = _mm256_set1_epi32(0x00FFFFFF);
   constexpr std::size_t kLanes = 8;
   std::size_t i = 0;
@@ -107,25 +92,5 @@ __attribute__((target("avx512f,avx512bw,avx512vl"))) void keyed32_avx512(std::ui
   }
 }
 
-}  // namespace
-
-KeyedRowFn keyed_row_avx512(PixelFormat format) {
-  return format == PixelFormat::Rgb565 ? &keyed16_avx512 : &keyed32_avx512;
-}
-
-KeyedRectFn keyed_rect_avx512(PixelFormat format) {
-  return format == PixelFormat::Rgb565 ? &keyed16_rect_avx512 : nullptr;
-}
-
-bool cpu_has_avx512() {
-  static const bool supported = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
-                                __builtin_cpu_supports("avx512vl");
-  return supported;
-}
-#else
-KeyedRowFn keyed_row_avx512(PixelFormat) { return nullptr; }
-KeyedRectFn keyed_rect_avx512(PixelFormat) { return nullptr; }
-bool cpu_has_avx512() { return false; }
-#endif
-
 }  // namespace platform::quorvel::detail
+#endif

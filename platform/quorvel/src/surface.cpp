@@ -26,9 +26,7 @@ Surface::Surface(std::shared_ptr<DeviceCore> core, Role role, PixelFormat format
       width_(width),
       height_(height),
       made_in_(core_->mode()),
-      keyed_row_(keyed_row_kernel(format)),
-      keyed_rect_(kernel_level() == KernelLevel::Avx512 ? keyed_rect_avx512(format) : nullptr),
-      run_blit_(run_blit_kernel()) {
+      kernels_(kernels().of(format)) {
   core_->add(this);
   ++counters().surfaces;
 }
@@ -98,6 +96,7 @@ HRESULT Surface::create(const std::shared_ptr<DeviceCore>& core, const SurfaceRe
   if (request.has_key) {
     made->has_key_ = true;
     made->key_ = request.key;
+    made->key_changed();
   }
   made->refs_ = 1;
   ++counters().references;
@@ -226,7 +225,7 @@ HRESULT Surface::Restore() {
   // now, and none is given back while another program holds the screen.
   if (!(core_->mode() == made_in_)) return QVERR_WRONGMODE;
   if (core_->focus_lost()) return QVERR_NOEXCLUSIVEMODE;
-  runs_.forget();
+  pixels_changed();
   if (lost_) {
     buffer_.fill_garbage();
     lost_ = false;
@@ -241,13 +240,14 @@ HRESULT Surface::SetColorKey(DWORD dwFlags, LPQVCOLORKEY lpColorKey) {
   if (dwFlags != QVCKEY_SRCBLT) return QVERR_INVALIDPARAMS;
   if (lpColorKey == nullptr) {
     has_key_ = false;
+    key_changed();
     return QV_OK;
   }
   if (lpColorKey->dwColorSpaceLowValue > lpColorKey->dwColorSpaceHighValue)
     return QVERR_INVALIDPARAMS;
   has_key_ = true;
   key_ = *lpColorKey;
-  runs_.forget();
+  key_changed();
   return QV_OK;
 }
 

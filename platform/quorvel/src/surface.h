@@ -13,12 +13,13 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "device_core.h"
 #include "keyed_runs.h"
 #include "pixel_buffer.h"
 #include "platform/quorvel/row_kernels.h"
-#include "row_kernels_avx512.h"
+#include "kernel_table.h"
 #include "surface_request.h"
 
 namespace platform::quorvel::detail {
@@ -66,7 +67,23 @@ class Surface final : public IQuorvelSurface7 {
   Surface(const Surface&) = delete;
   Surface& operator=(const Surface&) = delete;
 
+  // How the surface's pixels are copied as a keyed source. Chosen again on
+  // the first keyed blit after its key or its pixels change.
+  enum class SourcePath {
+    Plain,     // no key, or one that holds no colour: every pixel is drawn
+    Unchosen,  // keyed; runs or select, once the pixels are looked at
+    Runs,      // the description of its visible runs
+    Select,    // the keyed row kernels over the whole rectangle
+  };
+
   bool busy() const { return locked_ || dc_ != nullptr; }
+  void pixels_changed() {
+    if (path_ != SourcePath::Plain) path_ = SourcePath::Unchosen;
+  }
+  void key_changed();
+  SourcePath source_path();
+  void copy_plain(const std::uint8_t* from_row, std::size_t src_pitch, std::uint8_t* to_row, std::size_t rows,
+                  std::size_t row_bytes, bool bottom_up);
   void describe(QVSURFACEDESC2& desc) const;
   void end_chain();
   void detach();
@@ -87,10 +104,10 @@ class Surface final : public IQuorvelSurface7 {
   HDC dc_ = nullptr;
   bool has_key_ = false;
   QVCOLORKEY key_{};
-  KeyedRowFn keyed_row_;
-  KeyedRectFn keyed_rect_;  // null where rows go one call each
-  RunBlitFn run_blit_;
-  KeyedRuns runs_;  // as a keyed source; forgotten whenever pixels or key may change
+  std::optional<KeyRange> range_;  // the key as the kernels take it
+  const FormatKernels& kernels_;
+  SourcePath path_ = SourcePath::Plain;
+  KeyedRuns runs_;  // as a keyed source, on path Runs
   IQuorvelClipper* clipper_ = nullptr;  // one reference held
   Surface* back_buffer_ = nullptr;      // primary: its back buffer
   Surface* primary_ = nullptr;          // back buffer: the primary it belongs to

@@ -29,7 +29,7 @@ HRESULT Surface::Lock(LPRECT lpDestRect, LPQVSURFACEDESC2 lpDesc, DWORD dwFlags,
     top = static_cast<std::size_t>(r.top);
   }
   describe(*lpDesc);
-  runs_.forget();
+  pixels_changed();
   lpDesc->dwFlags |= QVSD_LPSURFACE;
   lpDesc->lpSurface = buffer_.row(top) + left * bytes_per_pixel(format_);
   locked_ = true;
@@ -61,7 +61,7 @@ HRESULT Surface::GetDC(HDC* lphDC) {
   target.red_mask = f.red;
   target.green_mask = f.green;
   target.blue_mask = f.blue;
-  runs_.forget();
+  pixels_changed();
   dc_ = platform::gdi::CreateTargetDC(target);
   if (dc_ == nullptr) return QVERR_CANTCREATEDC;
   *lphDC = dc_;

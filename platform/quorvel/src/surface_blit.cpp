@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 // BltFast: everything is checked first, then rows are copied by memmove
 // (opaque), by the source's visible runs (keyed, where its runs are long) or
-// by the keyed row kernel. Nothing is drawn unless the whole rectangle fits
-// both surfaces. The destination's own runs are forgotten: its pixels change.
+// by the keyed row kernel: the source's path, chosen once after its key or
+// pixels change. Nothing is drawn unless the whole rectangle fits both
+// surfaces. The destination's own path is chosen again: its pixels change.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -50,40 +51,61 @@ HRESULT Surface::BltFast(DWORD dwX, DWORD dwY, IQuorvelSurface7* lpSrcSurface, L
       src->buffer_.row(static_cast<std::size_t>(r.top)) + static_cast<std::size_t>(r.left) * bpp;
   std::uint8_t* to_row = buffer_.row(dwY) + std::size_t{dwX} * bpp;
   const bool keyed = (dwTrans & QVBLTFAST_SRCCOLORKEY) && src->has_key_;
-
-  // The runs are a copy of the source's pixels: right for any overlap.
-  if (keyed && src->runs_.prepare(KeyedPicture{src->buffer_.data(), src_pitch, src->width_, src->height_, format_,
-                                               src->key_.dwColorSpaceLowValue, src->key_.dwColorSpaceHighValue})) {
-    src->run_blit_(src->runs_.view(), to_row, dst_pitch, static_cast<std::size_t>(r.left) * bpp, row_bytes,
-                   static_cast<std::size_t>(r.top), h);
-    runs_.forget();  // after the copy: the source may be this surface
-    return QV_OK;
-  }
-  runs_.forget();
-  if (!keyed && row_bytes == src_pitch && row_bytes == dst_pitch) {
-    std::memmove(to_row, from_row, row_bytes * h);  // both sides one block
-    return QV_OK;
-  }
-  // Two surfaces never overlap, so their rows can go to the kernel in one call.
-  if (keyed && src != this && src->keyed_rect_ != nullptr) {
-    src->keyed_rect_(to_row, dst_pitch, from_row, src_pitch, w, h, src->key_.dwColorSpaceLowValue,
-                     src->key_.dwColorSpaceHighValue);
-    return QV_OK;
-  }
   // Within one surface, a destination below its source is copied bottom-up
   // so that no source row is overwritten before it is read.
   const bool bottom_up = src == this && dwY > static_cast<DWORD>(r.top);
-  for (std::size_t i = 0; i < h; ++i) {
-    const std::size_t row = bottom_up ? h - 1 - i : i;
-    std::uint8_t* d = to_row + row * dst_pitch;
-    const std::uint8_t* s = from_row + row * src_pitch;
-    if (keyed) {
-      src->keyed_row_(d, s, w, src->key_.dwColorSpaceLowValue, src->key_.dwColorSpaceHighValue);
-    } else {
-      std::memmove(d, s, row_bytes);
-    }
+
+  switch (keyed ? src->source_path() : SourcePath::Plain) {
+    case SourcePath::Runs:
+      // The runs are a copy of the source's pixels: right for any overlap.
+      src->kernels_.run_blit(src->runs_.view(), to_row, dst_pitch, static_cast<std::size_t>(r.left) * bpp,
+                             row_bytes, static_cast<std::size_t>(r.top), h);
+      break;
+    case SourcePath::Select:
+      // Two surfaces never overlap, so their rows can go to the kernel in one call.
+      if (src != this && src->kernels_.keyed_rect != nullptr) {
+        src->kernels_.keyed_rect(to_row, dst_pitch, from_row, src_pitch, w, h, *src->range_);
+        break;
+      }
+      for (std::size_t i = 0; i < h; ++i) {
+        const std::size_t row = bottom_up ? h - 1 - i : i;
+        src->kernels_.keyed_row(to_row + row * dst_pitch, from_row + row * src_pitch, w, *src->range_);
+      }
+      break;
+    case SourcePath::Plain:
+    case SourcePath::Unchosen:
+      copy_plain(from_row, src_pitch, to_row, h, row_bytes, bottom_up);
+      break;
   }
+  pixels_changed();  // after the copy: the source may be this surface
   return QV_OK;
+}
+
+void Surface::copy_plain(const std::uint8_t* from_row, std::size_t src_pitch, std::uint8_t* to_row,
+                         std::size_t rows, std::size_t row_bytes, bool bottom_up) {
+  const std::size_t dst_pitch = buffer_.layout().pitch;
+  if (row_bytes == src_pitch && row_bytes == dst_pitch) {
+    std::memmove(to_row, from_row, row_bytes * rows);  // both sides one block
+    return;
+  }
+  for (std::size_t i = 0; i < rows; ++i) {
+    const std::size_t row = bottom_up ? rows - 1 - i : i;
+    std::memmove(to_row + row * dst_pitch, from_row + row * src_pitch, row_bytes);
+  }
+}
+
+void Surface::key_changed() {
+  range_ = has_key_ ? clamp_key(format_, key_.dwColorSpaceLowValue, key_.dwColorSpaceHighValue) : std::nullopt;
+  path_ = range_ ? SourcePath::Unchosen : SourcePath::Plain;
+}
+
+Surface::SourcePath Surface::source_path() {
+  if (path_ == SourcePath::Unchosen) {
+    const KeyedPicture picture{buffer_.data(), buffer_.layout().pitch, width_, height_, format_, range_->low,
+                               range_->high};
+    path_ = runs_.prepare(picture) ? SourcePath::Runs : SourcePath::Select;
+  }
+  return path_;
 }
 
 }  // namespace platform::quorvel::detail

@@ -44,8 +44,8 @@ HRESULT Surface::Flip(IQuorvelSurface7* lpTargetOverride, DWORD dwFlags) {
   if (lost_ || back->lost_) return QVERR_SURFACELOST;  // focus may have gone while waiting
 
   std::swap(buffer_, back->buffer_);
-  runs_.forget();
-  back->runs_.forget();
+  pixels_changed();
+  back->pixels_changed();
   return present_front();
 }
 

@@ -1,13 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "pixel_format.h"
 
+#include "conversion_kernels.h"
+#include "conversions.h"
+
 #include <algorithm>
 #include <bit>
 #include <cstring>
-
-#if defined(__x86_64__) || defined(__i386__)
-#include <immintrin.h>
-#endif
 
 namespace platform::gdi::detail {
 namespace {
@@ -337,170 +336,35 @@ void Encoder::encode(const COLORREF* colours, int count, std::uint32_t* raw) con
 
 namespace {
 
-// One 8-bit channel moved into place: its kept top bits masked, then one
-// shift, all on full registers.
-template <int kDrop, int kShift>
-constexpr std::uint32_t place_channel(std::uint32_t value) {
-  constexpr std::uint32_t kKept = (0xFFu >> kDrop) << kDrop;
-  if constexpr (kShift >= kDrop) {
-    return (value & kKept) << (kShift - kDrop);
-  } else {
-    return (value & kKept) >> (kDrop - kShift);
-  }
-}
-
-// Byte channels into one fixed masked format, shifts and step known at
-// compile time, so that the compiler turns it into a vector loop.
-template <int kRedDrop, int kRedShift, int kGreenDrop, int kGreenShift, int kBlueDrop, int kBlueShift,
-          class Word, int kStep>
-[[gnu::always_inline]] inline void encode_fixed_step(const std::uint8_t* source, int count,
-                                                     std::uint8_t* destination) {
-  for (int i = 0; i < count; ++i) {
-    const std::uint8_t* pixel = source + kStep * static_cast<std::size_t>(i);
-    const std::uint32_t blue = pixel[0];
-    const std::uint32_t green = pixel[1];
-    const std::uint32_t red = pixel[2];
-    const auto v = static_cast<Word>(place_channel<kRedDrop, kRedShift>(red) |
-                                     place_channel<kGreenDrop, kGreenShift>(green) |
-                                     place_channel<kBlueDrop, kBlueShift>(blue));
-    std::memcpy(destination + sizeof(Word) * static_cast<std::size_t>(i), &v, sizeof(Word));
-  }
-}
-
-#if defined(__x86_64__) || defined(__i386__)
-#define QV_GDI_AVX2 1
-// A channel byte at bit `kAt` of a 32-bit lane, in place in the word.
-template <int kAt, int kDrop, int kShift>
-[[gnu::always_inline]] __attribute__((target("avx2"))) inline __m256i place_lane(__m256i v) {
-  static_assert(kAt + kDrop >= kShift, "16-bit words take channels from above");
-  return _mm256_and_si256(_mm256_srli_epi32(v, kAt + kDrop - kShift),
-                          _mm256_set1_epi32(static_cast<int>((0xFFu >> kDrop) << kShift)));
-}
-
-// Eight pixels of `kStep` bytes at `source` as 32-bit lanes of blue, green,
-// red (and whatever the fourth byte holds). A 24-bit group reads 4 bytes
-// past its 24.
-template <int kStep>
-[[gnu::always_inline]] __attribute__((target("avx2"))) inline __m256i load8(const std::uint8_t* source) {
-  if constexpr (kStep == 4) {
-    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(source));
-  } else {
-    const __m256i both = _mm256_inserti128_si256(
-        _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(source))),
-        _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + 12)), 1);
-    const __m256i spread = _mm256_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1,  //
-                                            0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
-    return _mm256_shuffle_epi8(both, spread);
-  }
-}
-
-template <int kRedDrop, int kRedShift, int kGreenDrop, int kGreenShift, int kBlueDrop, int kBlueShift>
-[[gnu::always_inline]] __attribute__((target("avx2"))) inline __m256i word_lanes(__m256i v) {
-  return _mm256_or_si256(_mm256_or_si256(place_lane<16, kRedDrop, kRedShift>(v),
-                                         place_lane<8, kGreenDrop, kGreenShift>(v)),
-                         place_lane<0, kBlueDrop, kBlueShift>(v));
-}
-
-// Byte-channel pixels into 16-bit words, sixteen at a time, with AVX2 byte
-// shuffles; the rest of the row (and 32-bit words) by the plain loop built
-// for AVX2. Only these functions carry the wider target.
-template <int kRedDrop, int kRedShift, int kGreenDrop, int kGreenShift, int kBlueDrop, int kBlueShift,
-          class Word, int kStep>
-__attribute__((target("avx2"))) void encode_fixed_step_avx2(const std::uint8_t* source, int count,
-                                                            std::uint8_t* destination) {
-  int i = 0;
-  if constexpr (sizeof(Word) == 2) {
-    // Sixteen pixels read 16 * kStep bytes, and 24-bit groups 4 more.
-    constexpr int kReach = kStep == 3 ? 18 : 16;
-    for (; i + kReach <= count; i += 16) {
-      const std::uint8_t* at = source + static_cast<std::size_t>(kStep) * static_cast<std::size_t>(i);
-      const __m256i low =
-          word_lanes<kRedDrop, kRedShift, kGreenDrop, kGreenShift, kBlueDrop, kBlueShift>(load8<kStep>(at));
-      const __m256i high = word_lanes<kRedDrop, kRedShift, kGreenDrop, kGreenShift, kBlueDrop, kBlueShift>(
-          load8<kStep>(at + 8 * kStep));
-      // Packing works within 128-bit halves; the permute puts the pixels back in order.
-      const __m256i packed = _mm256_permute4x64_epi64(_mm256_packus_epi32(low, high), 0xD8);
-      _mm256_storeu_si256(reinterpret_cast<__m256i*>(destination + 2 * static_cast<std::size_t>(i)), packed);
-    }
-  }
-  encode_fixed_step<kRedDrop, kRedShift, kGreenDrop, kGreenShift, kBlueDrop, kBlueShift, Word, kStep>(
-      source + static_cast<std::size_t>(kStep) * static_cast<std::size_t>(i), count - i,
-      destination + sizeof(Word) * static_cast<std::size_t>(i));
-}
-
-bool cpu_has_avx2() {
-  static const bool supported = __builtin_cpu_supports("avx2");
-  return supported;
-}
-#else
-bool cpu_has_avx2() { return false; }
-#endif
-
-ConversionLevel& level_in_use() {
-  static ConversionLevel level = cpu_has_avx2() ? ConversionLevel::Avx2 : ConversionLevel::Baseline;
-  return level;
-}
-
-template <int kRedDrop, int kRedShift, int kGreenDrop, int kGreenShift, int kBlueDrop, int kBlueShift,
-          class Word, int kStep>
-void encode_fixed_chosen(const std::uint8_t* source, int count, std::uint8_t* destination) {
-#if defined(QV_GDI_AVX2)
-  if (level_in_use() == ConversionLevel::Avx2) {
-    return encode_fixed_step_avx2<kRedDrop, kRedShift, kGreenDrop, kGreenShift, kBlueDrop, kBlueShift, Word,
-                                  kStep>(source, count, destination);
-  }
-#endif
-  encode_fixed_step<kRedDrop, kRedShift, kGreenDrop, kGreenShift, kBlueDrop, kBlueShift, Word, kStep>(
-      source, count, destination);
-}
-
-template <int kRedDrop, int kRedShift, int kGreenDrop, int kGreenShift, int kBlueDrop, int kBlueShift,
-          class Word>
-void encode_fixed(const std::uint8_t* source, int step, int count, std::uint8_t* destination) {
-  if (step == 3) {
-    return encode_fixed_chosen<kRedDrop, kRedShift, kGreenDrop, kGreenShift, kBlueDrop, kBlueShift, Word, 3>(
-        source, count, destination);
-  }
-  if (step == 4) {
-    return encode_fixed_chosen<kRedDrop, kRedShift, kGreenDrop, kGreenShift, kBlueDrop, kBlueShift, Word, 4>(
-        source, count, destination);
-  }
-  for (int i = 0; i < count; ++i, source += step) {
-    const auto v = static_cast<Word>(place_channel<kRedDrop, kRedShift>(source[2]) |
-                                     place_channel<kGreenDrop, kGreenShift>(source[1]) |
-                                     place_channel<kBlueDrop, kBlueShift>(source[0]));
-    std::memcpy(destination + sizeof(Word) * static_cast<std::size_t>(i), &v, sizeof(Word));
-  }
-}
-
 bool masks_are(const Layout& l, std::uint32_t r, std::uint32_t g, std::uint32_t b) {
   return l.red.mask == r && l.green.mask == g && l.blue.mask == b;
 }
 
+template <class F>
+void encode_fixed(const ByteEncodeFn (&by_step)[2], const std::uint8_t* source, int step, int count,
+                  std::uint8_t* destination) {
+  if (step == 3 || step == 4) return by_step[step - 3](source, count, destination);
+  for (int i = 0; i < count; ++i, source += step) {
+    const auto v = place_pixel<F>(source[2], source[1], source[0]);
+    std::memcpy(destination + sizeof(v) * static_cast<std::size_t>(i), &v, sizeof(v));
+  }
+}
+
 }  // namespace
-
-bool set_conversion_level(ConversionLevel level) {
-  if (level == ConversionLevel::Avx2 && !cpu_has_avx2()) return false;
-  level_in_use() = level;
-  return true;
-}
-
-ConversionLevel best_conversion_level() {
-  return cpu_has_avx2() ? ConversionLevel::Avx2 : ConversionLevel::Baseline;
-}
 
 void Encoder::encode_bytes(const std::uint8_t* source, int step, int count,
                            std::uint8_t* destination) const {
   const int bits = layout_.bits;
-  // The display device's own formats.
+  // The display device's own formats: pixels of 3 or 4 bytes by the
+  // conversions of the level in use.
   if (bits == 16 && masks_are(layout_, 0xF800, 0x07E0, 0x001F)) {
-    return encode_fixed<3, 11, 2, 5, 3, 0, std::uint16_t>(source, step, count, destination);
+    return encode_fixed<To565>(conversions().to565, source, step, count, destination);
   }
   if (bits == 16 && masks_are(layout_, 0x7C00, 0x03E0, 0x001F)) {
-    return encode_fixed<3, 10, 3, 5, 3, 0, std::uint16_t>(source, step, count, destination);
+    return encode_fixed<To555>(conversions().to555, source, step, count, destination);
   }
   if (bits == 32 && masks_are(layout_, 0xFF0000, 0x00FF00, 0x0000FF)) {
-    return encode_fixed<0, 16, 0, 8, 0, 0, std::uint32_t>(source, step, count, destination);
+    return encode_fixed<To8888>(conversions().to8888, source, step, count, destination);
   }
   const std::uint32_t* pr = place_[0].data();
   const std::uint32_t* pg = place_[1].data();

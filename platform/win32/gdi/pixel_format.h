@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 
+#include "platform/cpu/level.h"
 #include "platform/win32/gdi_target.h"
 
 namespace platform::gdi::detail {
@@ -74,13 +75,10 @@ class Decoder {
   std::array<int, 3> drop_{};  // channel bits beyond 8 that are dropped first
 };
 
-// The byte-channel conversions into the display's formats come in a
-// baseline build and an AVX2 one, the widest the processor runs chosen on
-// first use. Tests switch between them to hold each to the same pixels;
-// false (and no change) when the processor lacks the level.
-enum class ConversionLevel { Baseline, Avx2 };
-bool set_conversion_level(ConversionLevel level);
-ConversionLevel best_conversion_level();
+// The level of the byte-channel conversions into the display's formats
+// (conversions.h): that of platform::cpu::level(), or the highest below
+// it that GDI has.
+cpu::Level conversion_level();
 
 // Colours to raw values for many pixels, with the tables built once.
 class Encoder {

@@ -44,6 +44,8 @@ class HeadlessHost : public Host {
   // clock. Otherwise frames are paced as on a real screen: at the mode's own
   // 60 Hz, each on the refresh nearest its due time.
   void set_refresh_period_ms(std::uint32_t period);
+  // Once refreshing, a new rate is the display's mode changing under the
+  // program: the frames keep their pace, on the new refresh.
   void set_refresh_hz(int hz);
   // The next n refresh waits report that the frame is not yet shown (whether
   // or not a frame is pending).

@@ -15,8 +15,7 @@ struct SdlHostOptions {
   int display_refresh_hz = 0;
 };
 
-// A new SDL2 host. SDL video starts on the host's first window or display
-// mode, not here.
+// A new SDL2 host. SDL video starts on the host's first window, not here.
 std::unique_ptr<Host> make_sdl_host(const SdlHostOptions& options = {});
 
 }  // namespace platform::host

@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/cpu/level.h"
+
 namespace platform::quorvel {
 
 enum class PixelFormat {
@@ -21,24 +23,18 @@ enum class PixelFormat {
 using KeyedRowFn = void (*)(std::uint8_t* dst, const std::uint8_t* src, std::size_t pixels,
                             std::uint32_t low, std::uint32_t high);
 
-// Vector widths, lowest first. Avx512: masked stores on 256-bit vectors
-// (AVX-512 BW and VL).
-enum class KernelLevel { Baseline, Avx2, Avx512 };
+// The processor's levels (platform/cpu/level.h): the device has a row of
+// kernels for each.
+using KernelLevel = cpu::Level;
+using cpu::cap_refusal;
+using cpu::capped_level;
+using cpu::level_name;
 
-// "baseline", "avx2", "avx512": the names QUORVEL_CPU takes.
-const char* level_name(KernelLevel level);
-// Whether this processor, and this build, run the level's kernels.
+// Whether this processor, and the device's kernel table, run the level.
 bool level_supported(KernelLevel level);
-// The level the device uses: the highest one supported, capped by the
-// environment variable QUORVEL_CPU when it names a level. Read once.
+// The level of the device's kernels: platform::cpu::level(), the highest
+// the processor runs capped by QUORVEL_CPU. Chosen once.
 KernelLevel kernel_level();
-// The rule kernel_level() applies: a cap that names a level lowers `best`
-// to it, never raises it; no cap, or one naming no level, leaves `best`.
-KernelLevel capped_level(const char* cap, KernelLevel best);
-// What a cap comes to here: "not on this processor" when it names a level
-// this processor (or this build) lacks, as an x86 level does on arm64; null
-// otherwise. kernel_level() says so once on stderr and runs what it has.
-const char* cap_refusal(const char* cap);
 
 // The kernel of the level in use for a format.
 KeyedRowFn keyed_row_kernel(PixelFormat format);
