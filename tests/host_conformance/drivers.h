@@ -27,6 +27,7 @@ inline constexpr int kModeHeight = 48;
 //   bool in_mode();                     // the screen is in the fullscreen mode
 //   double pace_seconds();              // how long, in the host's time, to count frames
 //   double fps_tolerance();
+//   std::string why_not();              // the platform's last error, for a failure's message
 
 class HeadlessDriver {
  public:
@@ -42,6 +43,7 @@ class HeadlessDriver {
   bool in_mode();
   double pace_seconds() { return 3; }
   double fps_tolerance() { return 0.5; }
+  std::string why_not() { return {}; }
 
  private:
   struct State;
@@ -64,6 +66,7 @@ class SdlDriver {
   // twice as many.
   double pace_seconds() { return 0.5; }
   double fps_tolerance() { return 4; }
+  std::string why_not();
 
  private:
   struct State;
@@ -84,6 +87,7 @@ class WebDriver {
   bool in_mode();
   double pace_seconds() { return 3; }
   double fps_tolerance() { return 0.5; }
+  std::string why_not() { return {}; }
 
  private:
   struct State;

@@ -78,6 +78,8 @@ std::uint32_t SdlDriver::shown(int x, int y) {
   return (static_cast<std::uint32_t>(r) << 16) | (static_cast<std::uint32_t>(g) << 8) | b;
 }
 
+std::string SdlDriver::why_not() { return SDL_GetError(); }
+
 bool SdlDriver::in_mode() { return state_->host->fullscreen_window() != 0; }
 
 }  // namespace platform::host::conformance

@@ -34,9 +34,7 @@ class WebHost final : public Host {
   void present(const FrameView& frame) override;
   bool wait_for_refresh(std::chrono::microseconds max_wait) override;
 
-  // The display's refresh as measured from the animation frames; zero until
-  // two came back to back.
-  Clock::duration measured_refresh() const { return meter_.period(); }
+  // For tests: the window the page shows as the mode, 0 when none.
   WindowId fullscreen_window() const { return fullscreen_window_; }
 
  private:
