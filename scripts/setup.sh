@@ -7,10 +7,11 @@ set -euo pipefail
 
 QV_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
-# Running: a compiler, CMake, Ninja, SDL2, and the Wayland, keymap and X11
-# client libraries the host asks directly (a seat, a keyboard, a window
-# manager), found through pkg-config.
-QV_RUN_PACKAGES=(cmake ninja-build g++ pkg-config libsdl2-dev libwayland-dev libxkbcommon-dev libx11-dev)
+# Running: a compiler, CMake, Ninja, SDL2, and the Wayland, keymap, X11 and
+# XRandR client libraries the host asks directly (a seat, a keyboard, a
+# window manager, the monitors), found through pkg-config.
+QV_RUN_PACKAGES=(cmake ninja-build g++ pkg-config libsdl2-dev libwayland-dev libxkbcommon-dev libx11-dev
+                 libxrandr-dev)
 # Running without a display: a virtual X desktop (scripts/e2e) and the
 # screenshot taken of it.
 QV_HEADLESS_PACKAGES=(xvfb openbox xdotool imagemagick x11-utils python3)
@@ -33,7 +34,7 @@ QV_WEB_PACKAGES=(emscripten binaryen nodejs node-acorn chromium imagemagick pyth
 # package (scripts/package --arch arm64): the cross compilers, qemu's
 # user-mode emulator and the arm64 libraries it links.
 QV_ARM64_PACKAGES=(g++-aarch64-linux-gnu qemu-user libsdl2-dev:arm64 libwayland-dev:arm64 libxkbcommon-dev:arm64
-                   libx11-dev:arm64 libgtest-dev:arm64 libgmock-dev:arm64 libbenchmark-dev:arm64)
+                   libx11-dev:arm64 libxrandr-dev:arm64 libgtest-dev:arm64 libgmock-dev:arm64 libbenchmark-dev:arm64)
 
 # Some names differ between releases: the clang runtime carries clang's major
 # version, and Chromium is chromium-browser on some. Each such name becomes

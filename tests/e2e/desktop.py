@@ -15,6 +15,7 @@ import shutil
 import signal
 import socket
 import subprocess
+import sys
 import tempfile
 import time
 
@@ -54,6 +55,14 @@ class Image:
     def pixel(self, x, y):
         i = (y * self.width + x) * 3
         return self.rgb[i], self.rgb[i + 1], self.rgb[i + 2]
+
+    def crop(self, x, y, width, height):
+        """The part of the image at (x, y) of that size (which must lie within it)."""
+        assert 0 <= x and 0 <= y and x + width <= self.width and y + height <= self.height, \
+            f"{width}x{height}+{x}+{y} is not within {self.width}x{self.height}"
+        rows = [self.rgb[((y + j) * self.width + x) * 3:((y + j) * self.width + x + width) * 3]
+                for j in range(height)]
+        return Image(width, height, b"".join(rows))
 
     @staticmethod
     def from_ppm(data):
@@ -253,6 +262,19 @@ class Desktop:
         out = self.x("xprop", "-id", str(window), "WM_STATE", check=False)
         match = re.search(r"window state: (\w+)", out)
         return match.group(1) if match else None
+
+    def client_area(self, window):
+        """(x, y, width, height) of a window's own area on the screen, frame left out."""
+        out = self.x("xwininfo", "-id", str(window))
+        fields = [int(re.search(rf"{name}:\s+(-?\d+)", out).group(1))
+                  for name in ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height")]
+        return tuple(fields)
+
+    def ask_to_close(self, window):
+        """Sends the window WM_PROTOCOLS/WM_DELETE_WINDOW, as a window manager's
+        close button does (xdotool's windowclose destroys the window instead)."""
+        self.x(sys.executable, os.path.join(os.path.dirname(os.path.abspath(__file__)), "ask_to_close.py"),
+               str(window))
 
     def screenshot(self):
         return Image.from_ppm(subprocess.run(

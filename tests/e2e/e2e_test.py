@@ -61,6 +61,9 @@ class Run:
         self.desk = desk
         self.markers = markers
         self.launcher = list(launcher)
+        # The part of the screen the scene is looked for in: (x, y, width,
+        # height), or None for the whole screen.
+        self.area = None
 
     def command(self, program):
         """The argv that starts program: through the launcher (an emulator) when there is one."""
@@ -70,7 +73,10 @@ class Run:
         print(f"[{time.monotonic() - START:6.2f} s] {text}", flush=True)
 
     def view(self):
-        return SceneView(self.desk.screenshot(), self.markers)
+        image = self.desk.screenshot()
+        if self.area:
+            image = image.crop(*self.area)
+        return SceneView(image, self.markers)
 
     def complete_view(self):
         view = self.view()
@@ -217,6 +223,97 @@ def run_and_close(run, program):
     dt.wait_for("its window to go", lambda: not desk.windows_named(TITLE), 5)
     left = dt.session_members(process.pid)
     assert not left, f"processes it started are still running: {left}"
+
+
+WINDOW_2X = (1280, 960)
+
+
+def run_in_a_window(run, program):
+    """--window=2: a framed 1280 x 960 window with the scene, which Alt+Enter
+    and F11 each take over the whole screen and back to its size and place
+    while the scene plays on; out of focus the scene pauses and the window
+    stays on the screen; its close button ends the program with exit code 0."""
+    desk = run.desk
+    process = desk.start(run.command(program) + ["--window=2"], cwd=desk.env["HOME"])
+    window = dt.wait_for("the program's window", lambda: desk.windows_named(TITLE), 15)[0]
+    area = dt.wait_for(f"a {WINDOW_2X[0]}x{WINDOW_2X[1]} window",
+                       lambda: (a := desk.client_area(window))[2:] == WINDOW_2X and a, 10)
+    run.area = area
+    try:
+        view = run.wait_scene("the scene in the window")
+        run.log(f"--window=2: client area {area}, {view.describe()}")
+        assert desk.wm_state(window) == "Normal"
+        whole = (0, 0, desk.width, desk.height)
+        for keys in ("alt+Return", "F11"):
+            run.sprite_motion()
+            desk.x("xdotool", "key", "--clearmodifiers", keys)
+            dt.wait_for(f"{keys}: the whole screen", lambda: desk.client_area(window) == whole, 5)
+            run.area = None
+            run.sprite_motion()
+            run.log(f"{keys}: over the whole screen, playing: {run.view().describe()}")
+            desk.x("xdotool", "key", "--clearmodifiers", keys)
+            dt.wait_for(f"{keys}: the window back at {area}", lambda: desk.client_area(window) == area, 5)
+            run.area = area
+            run.sprite_motion()
+            run.log(f"{keys}: back in the window at {area}, playing")
+
+        # Another program takes the focus: paused, not minimised.
+        other = desk.start(["xmessage", "-name", "qv-other", "-geometry", "+0+0", "another program"])
+        dt.wait_for("the other program to take the focus",
+                    lambda: desk.x("xdotool", "getactivewindow", check=False).strip() not in ("", str(window)), 5)
+        dt.wait_for("the scene to settle", lambda: time.sleep(0.3) or True, 1)
+        paused_at = run.view().sprite_x()
+        run.stays_normal(window, 1.0)
+        assert run.view().sprite_x() == paused_at, "the scene kept moving in a window out of focus"
+        run.log(f"out of focus: paused at x {paused_at}, the window still {desk.wm_state(window)}")
+        dt.end_process(other)
+        desk.x("xdotool", "windowactivate", str(window))
+        run.sprite_motion()
+        run.log("focused again: playing")
+
+        asked = time.monotonic()
+        desk.ask_to_close(window)
+        code = dt.wait_for("the program to exit", lambda: process.poll() is not None and [process.returncode],
+                           CLOSE_LIMIT)[0]
+        run.log(f"exited with {code} {time.monotonic() - asked:.2f} s after its close button's message")
+        assert code == 0, f"expected exit code 0 after the close button, got {code}"
+    finally:
+        run.area = None
+
+
+def run_on_monitors(run, program):
+    """One X output split into two RandR monitors (as docks and video walls
+    do), no window manager: the scene covers the first monitor, or the one
+    --display names, never both across the seam; a number beyond them ends
+    the start with exit code 2 and a line naming them."""
+    desk = run.desk
+    output = re.search(r"^(\S+) connected", desk.x("xrandr", "--query"), re.MULTILINE).group(1)
+    desk.x("xrandr", "--setmonitor", "left", "1280/338x768/203+0+0", output)
+    desk.x("xrandr", "--setmonitor", "right", f"{desk.width - 1280}/270x768/203+1280+0", "none")
+    left, right = (0, 0, 1280, 768), (1280, 0, desk.width - 1280, 768)
+    for options, covered, other in (([], left, right), (["--display=1"], right, left)):
+        process = desk.start(run.command(program) + options, cwd=desk.env["HOME"])
+        window = dt.wait_for("the program's window", lambda: desk.windows_named(TITLE), 15)[0]
+        dt.wait_for(f"{options or 'no option'}: the window over {covered}",
+                    lambda: desk.client_area(window) == covered, 10)
+        run.area = covered
+        try:
+            view = run.wait_scene(f"{options or 'no option'}: the scene on its monitor")
+            run.area = other
+            assert not run.view().has_background(), "the scene is on the other monitor too"
+        finally:
+            run.area = None
+        run.log(f"{options or 'no option'}: covers {covered}: {view.describe()}")
+        close_with_alt_f4(run, process, window, within=CLOSE_LIMIT)
+    result = subprocess.run(run.command(program) + ["--display=7"], env=desk.env, cwd=desk.env["HOME"],
+                            stdin=subprocess.DEVNULL, capture_output=True, timeout=15)
+    said = result.stderr.decode(errors="replace")
+    run.log(f"--display=7: exit code {result.returncode}, said {said!r}")
+    assert result.returncode == 2, f"expected exit code 2, got {result.returncode}"
+    expected = (f"{os.path.basename(program)}: --display=7: there are 2 screens: 0 left 1280x768, "
+                f"1 right {desk.width - 1280}x768")
+    assert said.splitlines() == [expected], f"expected one line {expected!r}: {said!r}"
+    assert not desk.windows_named(TITLE), "a window was left behind"
 
 
 def run_without_background(run, program):
@@ -549,18 +646,22 @@ def sanitized(program):
 def run_short_of_descriptors(run, program):
     """Too few file descriptors, with the X server up: the message names them.
 
-    With 4 the display cannot be reached; with 5 it can, but not a picture too.
-    With 6, one more than the display and a picture take, the scene plays and
-    closes as always, and nothing is said. A sanitizer build needs two more
-    (its runtime opens a pipe of its own the first time it checks an object's
-    type), and says so at 6 and 7 (with fewer its runtime cannot even check
-    the application object, before the program's first line runs)."""
+    The program holds two descriptors of its own before the display starts
+    (its close signals' and their watcher's) and asks for three more free: the
+    display's connection, what it opens beside, and a picture at a time, then
+    one for its idle watcher. So below 8 it refuses with one line naming them,
+    and with 8 the scene plays and closes as always, and nothing is said. A
+    sanitizer build needs two more (its runtime opens a pipe of its own the
+    first time it checks an object's type); with fewer than 8 its runtime
+    cannot even check the objects made before the program's first line
+    runs, so only 8 and 9 are asked to say so."""
     if run.launcher:
         # The emulator needs descriptors of its own before the program starts.
         run.log("ulimit -n 4 and 5: not tried under an emulator")
         return
     spare = 2 if sanitized(program) else 0
-    for limit in range(4 + spare, 6 + spare):
+    fewest = 8 + spare
+    for limit in range(fewest - 2 if spare else 4, fewest):
         result = subprocess.run(run.command(program), env=run.desk.env, cwd=run.desk.env["HOME"],
                                 stdin=subprocess.DEVNULL, capture_output=True, timeout=15,
                                 preexec_fn=lambda: resource.setrlimit(resource.RLIMIT_NOFILE, (limit, limit)))
@@ -569,7 +670,7 @@ def run_short_of_descriptors(run, program):
         assert result.returncode == 1, f"expected exit code 1, got {result.returncode}"
         lines = said.splitlines()
         assert len(lines) == 1 and "file descriptors" in lines[0], f"expected one line naming them: {said!r}"
-    limit = 6 + spare
+    limit = fewest
     desk = run.desk
     with tempfile.TemporaryFile() as stderr:
         process = desk.start(["sh", "-c", f'ulimit -n {limit} && exec "$0"', program], cwd=desk.env["HOME"],
@@ -782,6 +883,14 @@ def main():
         run = Run(desk, default_markers(), launcher)
         run.log(f"bare resizable X server {desk.display} at {desk.width}x{desk.height}")
         run_through_screen_resizes(run, program)
+    with dt.Desktop(1920, 1200) as desk:
+        run = Run(desk, default_markers(), launcher)
+        run.log(f"desktop {desk.display} at {desk.width}x{desk.height}, for a window")
+        run_in_a_window(run, program)
+    with dt.Desktop(2304, 768, window_manager=False, resizable=True) as desk:
+        run = Run(desk, default_markers(), launcher)
+        run.log(f"bare X server {desk.display} at {desk.width}x{desk.height}, to be split into two monitors")
+        run_on_monitors(run, program)
     run_without_display(run, program)
     run_on_silent_display(run, program)
     print(f"end-to-end passed in {time.monotonic() - START:.1f} s", flush=True)

@@ -49,6 +49,18 @@ output HEADLESS-2 resolution 1280x720 position 1280 0
 workspace 1 output HEADLESS-1
 workspace 2 output HEADLESS-2
 """
+# For a window of twice the mode: a larger first output, and (sway tiles
+# every window by default) the program's window floating, as a user of a
+# tiling compositor would ask for it.
+WINDOW_SWAY_CONFIG = """\
+xwayland disable
+output HEADLESS-1 resolution 1920x1200 position 0 0
+output HEADLESS-2 resolution 1280x720 position 1920 0
+workspace 1 output HEADLESS-1
+workspace 2 output HEADLESS-2
+for_window [app_id="{app_id}"] floating enable
+"""
+WINDOW_2X = (1280, 960)
 
 
 def log(text):
@@ -141,11 +153,11 @@ class Session:
 
 
 class Sway:
-    def __init__(self, session):
+    def __init__(self, session, config_text=SWAY_CONFIG):
         self.session = session
         config = os.path.join(session.root, "sway.config")
         with open(config, "w", encoding="utf-8") as out:
-            out.write(SWAY_CONFIG)
+            out.write(config_text)
         os.chmod(config, 0o644)
         env = session.env(WLR_BACKENDS="headless", WLR_RENDERER="pixman",
                           WLR_LIBINPUT_NO_DEVICES="1", WLR_HEADLESS_OUTPUTS="2")
@@ -203,18 +215,75 @@ class Sway:
         return find(json.loads(tree)) if tree else None
 
 
-def complete_view(sway, markers):
-    view = SceneView(sway.screenshot(), markers)
+    def press(self, *keys):
+        """Types keys as wtype's arguments say (-M alt -k Return -m alt, say)."""
+        result = self.session.run(["wtype", *keys], self.client_env())
+        assert result.returncode == 0, f"wtype {' '.join(keys)} failed: {result.stderr.decode(errors='replace')}"
+
+    def client_area(self):
+        """(x, y, width, height) of the program's own surface in the layout, title bar left out."""
+        view = self.window()
+        rect, inner = view["rect"], view["window_rect"]
+        return rect["x"] + inner["x"], rect["y"] + inner["y"], inner["width"], inner["height"]
+
+
+def complete_view(sway, markers, area=None):
+    image = sway.screenshot()
+    if area:
+        image = image.crop(*area)
+    view = SceneView(image, markers)
     return view if view.scene_complete() else None
 
 
-def wait_moving(sway, markers, what):
-    """Two complete views with the sprite in different places."""
-    first = dt.wait_for(what, lambda: complete_view(sway, markers), 15)
+def wait_moving(sway, markers, what, area=None):
+    """Two complete views with the sprite in different places (within `area`
+    of the first output, or all of it)."""
+    first = dt.wait_for(what, lambda: complete_view(sway, markers, area), 15)
     second = dt.wait_for(f"{what}: the sprite to move",
-                         lambda: (v := complete_view(sway, markers))
+                         lambda: (v := complete_view(sway, markers, area))
                          and v.sprite_x() != first.sprite_x() and v, 5)
     return first, second
+
+
+def run_in_a_window_on_sway(session, markers, app_id):
+    """--window=2: a 1280 x 960 window with the scene; Alt+Enter and F11 each
+    take it over the whole output and back to that size and place while it
+    plays on; out of focus it pauses; closed by the compositor it exits 0."""
+    sway = Sway(session, WINDOW_SWAY_CONFIG.format(app_id=app_id))
+    process = session.spawn([session.program, "--window=2"], sway.client_env(SDL_VIDEODRIVER="wayland"))
+    dt.wait_for("the program's window", sway.window, 15)
+    # The compositor may place the window after giving it its size: the
+    # place is the one the scene shows at.
+    area = dt.wait_for(f"a {WINDOW_2X[0]}x{WINDOW_2X[1]} window with the scene",
+                       lambda: (a := sway.client_area())[2:] == WINDOW_2X and complete_view(sway, markers, a)
+                       and a, 10)
+    first, _ = wait_moving(sway, markers, "the scene in the window", area)
+    log(f"--window=2: client area {area}: {first.describe()}")
+    assert not sway.window().get("fullscreen_mode"), "the window is fullscreen"
+    for name, keys in (("Alt+Enter", ("-M", "alt", "-k", "Return", "-m", "alt")), ("F11", ("-k", "F11"))):
+        sway.press(*keys)
+        dt.wait_for(f"{name}: the whole output", lambda: sway.window().get("fullscreen_mode") == 1
+                    and sway.client_area() == (0, 0, 1920, 1200), 5)
+        wait_moving(sway, markers, f"{name}: the scene over the whole output")
+        log(f"{name}: over the whole output, playing")
+        sway.press(*keys)
+        dt.wait_for(f"{name}: the window back at {area}", lambda: not sway.window().get("fullscreen_mode")
+                    and sway.client_area() == area, 5)
+        wait_moving(sway, markers, f"{name}: the scene back in the window", area)
+        log(f"{name}: back in the window at {area}, playing")
+
+    sway.msg("focus", "output", "HEADLESS-2")
+    dt.wait_for("the program to lose the focus", lambda: not sway.window()["focused"], 5)
+    dt.wait_for("a frame that stays", lambda: settled(sway, markers), 10)
+    log("out of focus: the window's scene stays put")
+    sway.msg("focus", "output", "HEADLESS-1")
+    dt.wait_for("the program to get the focus back", lambda: sway.window()["focused"], 5)
+    wait_moving(sway, markers, "the scene after the focus came back", area)
+
+    sway.msg(f'[title="^{TITLE}$"]', "kill")
+    code = dt.wait_for("the program to exit", lambda: process.poll() is not None and [process.returncode], 10)[0]
+    log(f"window closed by the compositor: exit code {code}")
+    assert code == 0, f"expected exit code 0 after its window was closed, got {code}"
 
 
 def startup_wm_class(entry_path):
@@ -468,6 +537,7 @@ def main():
     with Account() as account:
         log(f"compositor and program run as {account.name}")
         runs = (lambda session: run_on_sway(session, markers, app_id),
+                lambda session: run_in_a_window_on_sway(session, markers, app_id),
                 lambda session: run_losing_sway(session, markers),
                 lambda session: run_on_stopped_sway(session, markers),
                 lambda session: run_after_virtual_keyboards(session, markers),

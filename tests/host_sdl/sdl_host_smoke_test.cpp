@@ -449,6 +449,74 @@ TEST_F(SdlHostSmoke, EachScaleShowsTheModeInItsBoxAndTheMouseFollowsIt) {
   EXPECT_NE(boxes[1], boxes[3]);
 }
 
+// A window setting: the mode in a window (fitted down to
+// 1x on the dummy driver's 1024 x 768 screen); Alt+Enter and F11 switch it
+// with the whole screen and never reach the program, Enter does; the
+// pointer shows over the window whatever the program says; the focus lost
+// and given back around a switch is never seen.
+TEST_F(SdlHostSmoke, AWindowSettingShowsTheModeInAWindowThatTheHostsKeysSwitch) {
+  settings::Settings chosen;
+  chosen.window = true;
+  chosen.window_scale = 2;
+  settings::set_current(chosen);
+  const WindowId id = make_main_window();
+  SDL_Window* window = host_->sdl_window(id);
+  ASSERT_TRUE(host_->enter_fullscreen(id, 640, 480));
+  settings::set_current(settings::Settings{});
+  EXPECT_TRUE(host_->in_window());
+  // (The dummy driver keeps no frame: the desktop tests see that.)
+  EXPECT_EQ(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP, 0u);
+  int width = 0;
+  int height = 0;
+  SDL_GetWindowSize(window, &width, &height);
+  EXPECT_EQ(width, 640);
+  EXPECT_EQ(height, 480);
+  host_->set_cursor_visible(false);
+  EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE);
+  drain();
+
+  const auto key = [this, id](Uint32 type, SDL_Keycode symbol, Uint16 modifiers) {
+    SDL_Event event{};
+    event.type = type;
+    event.key.windowID = sdl_id(id);
+    event.key.keysym.sym = symbol;
+    event.key.keysym.mod = modifiers;
+    push(event);
+  };
+  key(SDL_KEYDOWN, SDLK_RETURN, KMOD_LALT);
+  key(SDL_KEYUP, SDLK_RETURN, KMOD_LALT);
+  host_->pump_events();
+  EXPECT_TRUE(recorder_.events.empty()) << recorder_.events.size() << " events reached the program";
+  EXPECT_FALSE(host_->in_window());
+  EXPECT_EQ(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP,
+            std::uint32_t{SDL_WINDOW_FULLSCREEN_DESKTOP});
+  EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE);
+
+  // The switch's own focus loss, given back at once.
+  SDL_Event focus{};
+  focus.type = SDL_WINDOWEVENT;
+  focus.window.windowID = sdl_id(id);
+  focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+  push(focus);
+  focus.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+  push(focus);
+  key(SDL_KEYDOWN, SDLK_F11, KMOD_NONE);
+  key(SDL_KEYUP, SDLK_F11, KMOD_NONE);
+  key(SDL_KEYDOWN, SDLK_RETURN, KMOD_NONE);
+  host_->pump_events();
+  ASSERT_EQ(recorder_.events.size(), 1u);
+  EXPECT_EQ(recorder_.events[0].kind, Event::Kind::KeyDown);
+  EXPECT_EQ(recorder_.events[0].virtual_key, 0x0D);
+  EXPECT_TRUE(host_->in_window());
+  EXPECT_EQ(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP, 0u);
+  EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE);
+  SDL_GetWindowSize(window, &width, &height);
+  EXPECT_EQ(width, 640);
+  EXPECT_EQ(height, 480);
+  host_->leave_fullscreen();
+  EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE);
+}
+
 TEST_F(SdlHostSmoke, CursorStateSetBeforeVideoStartsIsApplied) {
   host_->set_cursor_visible(false);
   make_main_window();

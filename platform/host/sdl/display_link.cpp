@@ -218,4 +218,24 @@ bool x11_ask_fullscreen(SDL_Window* window, bool fullscreen) {
   return true;
 }
 
+bool x11_window_manager_running(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  if (!window_info(window, info) || info.subsystem != SDL_SYSWM_X11) return false;
+  return window_manager_running(info.info.x11.display);
+}
+
+bool x11_ask_frame(SDL_Window* window, bool framed) {
+  SDL_SysWMinfo info;
+  if (!window_info(window, info) || info.subsystem != SDL_SYSWM_X11) return false;
+  Display* display = info.info.x11.display;
+  const Atom hints = XInternAtom(display, "_MOTIF_WM_HINTS", False);
+  // flags, functions, decorations, input mode, status: only the
+  // decorations are said (flag 2).
+  long values[5] = {2, 0, framed ? 1 : 0, 0, 0};
+  XChangeProperty(display, info.info.x11.window, hints, hints, 32, PropModeReplace,
+                  reinterpret_cast<unsigned char*>(values), 5);
+  XFlush(display);
+  return true;
+}
+
 }  // namespace platform::host::sdl

@@ -66,4 +66,14 @@ bool x11_map_window(SDL_Window* window, std::chrono::milliseconds again,
 // burst of them stalls the program for minutes.
 bool x11_ask_fullscreen(SDL_Window* window, bool fullscreen);
 
+// True on X11 while a window manager runs (EWMH's check window names
+// itself); false without one, and on other drivers.
+bool x11_window_manager_running(SDL_Window* window);
+
+// On X11, asks the window manager for a frame (title bar, borders) around
+// `window`, or none, through the Motif hints as SDL does; false (nothing
+// done) on other drivers. SDL's own change waits, with no end, for the
+// window to be viewable, which a minimised one is not.
+bool x11_ask_frame(SDL_Window* window, bool framed);
+
 }  // namespace platform::host::sdl

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
 // The SDL2 host. Does not change the real display mode: "exclusive" fullscreen
-// is a desktop-fullscreen window showing the mode scaled with its aspect kept.
-// Windows are always borderless, since the only top-level windows made here
-// are popups. Does not handle more than one fullscreen window at a time.
+// is a desktop-fullscreen window showing the mode scaled with its aspect kept,
+// or, as the settings ask, a framed window of a whole multiple of the mode;
+// Alt+Enter and F11 move it between the two. Windows are otherwise
+// borderless, since the only top-level windows made here are popups. Does not
+// handle more than one fullscreen window at a time.
 #include "sdl_host.h"
 
 #include <unistd.h>
@@ -25,7 +27,9 @@
 #include "platform/settings/settings.h"
 #include "platform/startup_failure.h"
 #include "scale_box.h"
+#include "screens.h"
 #include "video_start.h"
+#include "window_fit.h"
 #include "platform/host/sdl_host.h"
 
 namespace platform::host {
@@ -96,14 +100,63 @@ void place_window(SDL_Window* window, const SDL_Rect& area) {
   SDL_SetWindowPosition(window, area.x, area.y);
 }
 
+SDL_Rect to_sdl(const Rect& r) { return SDL_Rect{r.x, r.y, r.width, r.height}; }
+
+Rect window_area(SDL_Window* window) {
+  Rect area;
+  SDL_GetWindowPosition(window, &area.x, &area.y);
+  SDL_GetWindowSize(window, &area.width, &area.height);
+  return area;
+}
+
+// The screen the settings name (when `as_set` and they name one), or else
+// the one the window is on: where the window manager put it, the first
+// screen where nobody places windows.
+std::optional<Screen> screen_for(SDL_Window* window, bool as_set) {
+  const std::vector<Screen> screens = list_screens(window);
+  const int named = settings::current().display;
+  std::optional<std::size_t> index;
+  if (as_set && named >= 0) {
+    index = choose_screen(named, screens);
+  } else if (const char* driver = SDL_GetCurrentVideoDriver(); driver && std::string_view(driver) != "x11") {
+    // Elsewhere the screens are SDL's displays, and only SDL knows which
+    // one a compositor put the window on.
+    const int display = SDL_GetWindowDisplayIndex(window);
+    if (display >= 0 && static_cast<std::size_t>(display) < screens.size()) index = static_cast<std::size_t>(display);
+  }
+  if (!index && !(as_set && named >= 0)) index = screen_of(window_area(window), screens);
+  if (!index) return std::nullopt;
+  return screens[*index];
+}
+
 // Makes the window cover its display before asking for fullscreen. A window
 // manager would do that on the request; without one nothing does, and SDL
-// would lay frames out for a screen-sized window it does not have.
+// would lay frames out for a screen-sized window it does not have. The
+// display is the one the settings name, or else the one the window is on:
+// on one output split into several monitors, one of them, not the output.
 void cover_display(SDL_Window* window) {
+  if (const std::optional<Screen> screen = screen_for(window, true)) {
+    place_window(window, to_sdl(screen->bounds));
+    return;
+  }
   SDL_Rect bounds{};
   const int display = SDL_GetWindowDisplayIndex(window);
   if (display < 0 || SDL_GetDisplayBounds(display, &bounds) != 0) return;
   place_window(window, bounds);
+}
+
+// A window manager's frame before the window has one: a title bar and thin
+// borders, so that a window fitted to the screen keeps its title bar on it.
+constexpr Frame kFrameGuess{4, 28, 4, 4};
+
+Frame window_frame(SDL_Window* window) {
+  int top = 0;
+  int left = 0;
+  int bottom = 0;
+  int right = 0;
+  if (SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) == 0 && top + left + bottom + right > 0)
+    return Frame{left, top, right, bottom};
+  return kFrameGuess;
 }
 
 // SDL asks the session's message bus about the screensaver and input
@@ -176,8 +229,23 @@ bool SdlHost::start_video() {
   } else {
     gl_windows_ = gl_draws_on_gpu();
   }
-  SDL_ShowCursor(cursor_visible_ ? SDL_ENABLE : SDL_DISABLE);
+  check_display_setting();
+  apply_cursor();
   return true;
+}
+
+void SdlHost::check_display_setting() {
+  const int wanted = settings::current().display;
+  if (wanted < 0) return;
+  const std::vector<Screen> screens = list_screens(nullptr);
+  if (choose_screen(wanted, screens)) return;
+  // As a bad command line ends the start: one line and the usage exit code.
+  std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, no_such_screen(wanted, screens).c_str());
+  std::exit(2);
+}
+
+void SdlHost::apply_cursor() {
+  if (video_started_) SDL_ShowCursor(cursor_visible_ || in_window() ? SDL_ENABLE : SDL_DISABLE);
 }
 
 std::uint32_t SdlHost::now_ms() {
@@ -260,7 +328,7 @@ void SdlHost::set_window_icon(WindowId window, const Picture& icon) {
 
 void SdlHost::set_cursor_visible(bool visible) {
   cursor_visible_ = visible;
-  if (video_started_) SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+  apply_cursor();
 }
 
 void SdlHost::pump_events() {
@@ -285,6 +353,14 @@ void SdlHost::pump_events() {
   }
   SDL_Event event;
   for (int n = 0; n < kEventsPerPump && SDL_PollEvent(&event); ++n) take(event);
+  if (switch_focus_.take_late_loss(Clock::now()) && fullscreen_) {
+    // Lost around a switch and not given back: a real loss after all.
+    if (!fullscreen_->windowed) minimise_.on_change(FocusMinimise::Change::FocusLost, Clock::now());
+    Event lost;
+    lost.kind = Event::Kind::FocusLost;
+    lost.window = fullscreen_->window;
+    deliver(lost);
+  }
   settle_focus_loss();
   follow_refresh();
   // No window of the process is active: the program's loop spins until one
@@ -333,7 +409,8 @@ void SdlHost::settle_focus_loss() {
     SDL_SetWindowInputFocus(window);
     return;
   }
-  if (minimise_due) SDL_MinimizeWindow(window);
+  // A window steps aside by itself when another one is chosen.
+  if (minimise_due && !fullscreen_->windowed) SDL_MinimizeWindow(window);
 }
 
 void SdlHost::follow_refresh() {
@@ -366,7 +443,19 @@ void SdlHost::handle(const SDL_Event& event) {
   }
   const WindowId window = find_by_sdl_id(sdl_window_of(event));
   const bool on_fullscreen = window != 0 && fullscreen_ && fullscreen_->window == window;
-  if (on_fullscreen) {
+  if (event.type == SDL_KEYDOWN || event.type == SDL_KEYUP) {
+    const HostKeys::Action action = host_keys_.on_key(event.type == SDL_KEYDOWN, event.key.keysym.sym,
+                                                      event.key.keysym.mod, event.key.repeat != 0);
+    if (action == HostKeys::Action::Switch && on_fullscreen) switch_view();
+    if (action != HostKeys::Action::Pass) return;
+  }
+  if (on_fullscreen && event.type == SDL_WINDOWEVENT &&
+      (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST || event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)) {
+    const bool gained = event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED;
+    if (!gained) host_keys_.forget();
+    if (switch_focus_.on_focus(gained, Clock::now()) != SwitchFocus::Verdict::Deliver) return;
+  }
+  if (on_fullscreen && !fullscreen_->windowed) {
     if (const std::optional<FocusMinimise::Change> change = focus_change(event))
       minimise_.on_change(*change, Clock::now());
   }
@@ -380,7 +469,7 @@ void SdlHost::handle(const SDL_Event& event) {
   if (on_fullscreen && event.type == SDL_WINDOWEVENT &&
       event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
     fullscreen_->presenter->window_changed();
-  if (event.type == SDL_SYSWMEVENT && fullscreen_) {
+  if (event.type == SDL_SYSWMEVENT && fullscreen_ && !fullscreen_->windowed) {
     if (const Window* shown = windows_.find(fullscreen_->window)) {
       if (const std::optional<SDL_Rect> area = x11_refit_after_resize(*event.syswm.msg, shown->sdl.get())) {
         place_window(shown->sdl.get(), *area);
@@ -414,23 +503,34 @@ bool SdlHost::enter_fullscreen(WindowId window, int width, int height) {
   if (!found) return false;
   SDL_Window* target = found->sdl.get();
   if (!fullscreen_) {
+    const bool windowed = settings::current().window;
     // A Wayland compositor places the window itself. On X11 the request goes
     // to the window manager directly (SDL's own waits for the change), and
     // without one nothing would carry it out.
     if (!wayland_) {
-      cover_display(target);
       // Without a window manager a screen resize is the program's to follow.
       x11_watch_screen_size(target);
       SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
     }
-    // A configure the compositor sent before it saw the request makes SDL
-    // 2.26 leave fullscreen for a moment and pin a fixed-size window to its
-    // windowed size, which the compositor then keeps in fullscreen too. A
-    // resizable window is not pinned; the window manager has placed it by now.
-    if (wayland_) SDL_SetWindowResizable(target, SDL_TRUE);
-    if (!x11_ask_fullscreen(target, true) &&
-        SDL_SetWindowFullscreen(target, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
-      return false;
+    if (windowed) {
+      show_framed(target, std::nullopt, width, height, true);
+    } else {
+      if (!wayland_) {
+        cover_display(target);
+      } else if (settings::current().display >= 0) {
+        // SDL asks for fullscreen on the output its window's place is on.
+        if (const std::optional<Screen> screen = screen_for(target, true))
+          SDL_SetWindowPosition(target, screen->bounds.x, screen->bounds.y);
+      }
+      // A configure the compositor sent before it saw the request makes SDL
+      // 2.26 leave fullscreen for a moment and pin a fixed-size window to its
+      // windowed size, which the compositor then keeps in fullscreen too. A
+      // resizable window is not pinned; the window manager has placed it by now.
+      if (wayland_) SDL_SetWindowResizable(target, SDL_TRUE);
+      if (!x11_ask_fullscreen(target, true) &&
+          SDL_SetWindowFullscreen(target, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+        return false;
+    }
     std::unique_ptr<DisplayRefresh> refresh =
         options_.display_refresh_hz > 0 ? nullptr : DisplayRefresh::of(target);
     const int refresh_hz = refresh ? refresh->hz() : options_.display_refresh_hz;
@@ -440,8 +540,10 @@ bool SdlHost::enter_fullscreen(WindowId window, int width, int height) {
       if (!x11_ask_fullscreen(target, false)) SDL_SetWindowFullscreen(target, 0);
       return false;
     }
-    fullscreen_ = Fullscreen{window, 0, 0, std::move(presenter), std::move(refresh), refresh_hz};
+    fullscreen_ = Fullscreen{window,   0,        0,       std::move(presenter), std::move(refresh),
+                             refresh_hz, windowed, windowed, std::nullopt};
     timeline_ = RefreshTimeline(period, Clock::now());
+    apply_cursor();
   }
   fullscreen_->presenter->set_scale(settings::current().scale);
   if (!fullscreen_->presenter->set_mode(width, height)) {
@@ -454,16 +556,81 @@ bool SdlHost::enter_fullscreen(WindowId window, int width, int height) {
   return true;
 }
 
+void SdlHost::show_framed(SDL_Window* window, const std::optional<SDL_Rect>& place, int mode_width,
+                          int mode_height, bool at_start) {
+  if (!x11_ask_frame(window, true)) SDL_SetWindowBordered(window, SDL_TRUE);
+  SDL_SetWindowResizable(window, SDL_TRUE);
+  if (place) {
+    place_window(window, *place);
+    return;
+  }
+  const std::optional<Screen> screen = screen_for(window, at_start);
+  Rect usable{0, 0, mode_width * settings::current().window_scale, mode_height * settings::current().window_scale};
+  if (screen) usable = screen->usable;
+  // Without a window manager no frame comes.
+  const bool frame_comes = screen && !(x11_ && !x11_window_manager_running(window));
+  const Rect area = fit_window(settings::current().window_scale, mode_width, mode_height, usable,
+                               frame_comes ? window_frame(window) : Frame{});
+  place_window(window, to_sdl(area));
+}
+
+bool SdlHost::cover_screen(SDL_Window* window) {
+  if (!x11_) return SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0;
+  // A window manager covers the screen the window is on; without one,
+  // nothing does but the program.
+  if (!x11_window_manager_running(window)) {
+    if (const std::optional<Screen> screen = screen_for(window, false))
+      place_window(window, to_sdl(screen->bounds));
+  }
+  return x11_ask_fullscreen(window, true);
+}
+
+void SdlHost::switch_view() {
+  if (!fullscreen_) return;
+  const Window* w = windows_.find(fullscreen_->window);
+  if (!w) return;
+  SDL_Window* target = w->sdl.get();
+  const Clock::time_point now = Clock::now();
+  if (fullscreen_->windowed) {
+    const Rect area = window_area(target);
+    const SDL_Rect place = to_sdl(area);
+    if (!cover_screen(target)) return;
+    switch_focus_.switched(now);
+    fullscreen_->window_place = place;
+    fullscreen_->windowed = false;
+  } else {
+    switch_focus_.switched(now);
+    minimise_.cancel();
+    if (!x11_ask_fullscreen(target, false)) SDL_SetWindowFullscreen(target, 0);
+    // A window manager or compositor puts a window back where it was before
+    // its fullscreen; SDL does on Wayland. Without one the program must.
+    const bool restored_for_us = wayland_ || x11_window_manager_running(target);
+    const std::optional<SDL_Rect>& place = fullscreen_->window_place;
+    if (!place || !restored_for_us) show_framed(target, place, fullscreen_->width, fullscreen_->height, false);
+    fullscreen_->framed = true;
+    fullscreen_->windowed = true;
+  }
+  apply_cursor();
+}
+
 void SdlHost::leave_fullscreen() {
   if (!fullscreen_) return;
   minimise_.cancel();
   const WindowId window = fullscreen_->window;
+  const bool framed = fullscreen_->framed;
   fullscreen_.reset();
   if (Window* w = windows_.find(window)) {
     if (!x11_ask_fullscreen(w->sdl.get(), false)) SDL_SetWindowFullscreen(w->sdl.get(), 0);
-    if (wayland_) SDL_SetWindowResizable(w->sdl.get(), SDL_FALSE);
+    if (framed) {
+      // A popup again, as the program made it.
+      if (!x11_ask_frame(w->sdl.get(), false)) SDL_SetWindowBordered(w->sdl.get(), SDL_FALSE);
+      SDL_SetWindowResizable(w->sdl.get(), SDL_FALSE);
+    } else if (wayland_) {
+      SDL_SetWindowResizable(w->sdl.get(), SDL_FALSE);
+    }
     place_window(w->sdl.get(), SDL_Rect{w->request.x, w->request.y, w->request.width, w->request.height});
   }
+  apply_cursor();  // the program's own again
 }
 
 void SdlHost::present(const FrameView& frame) {

@@ -12,12 +12,14 @@
 #include <vector>
 
 #include "display_refresh.h"
+#include "host_keys.h"
 #include "idle_priority.h"
 #include "platform/host/host.h"
 #include "focus_minimise.h"
 #include "platform/host/sdl_host.h"
 #include "presenter.h"
 #include "refresh_timeline.h"
+#include "switch_focus.h"
 #include "window_table.h"
 
 namespace platform::host::sdl {
@@ -47,6 +49,12 @@ class SdlHost final : public Host {
   SDL_Window* sdl_window(WindowId window) const;
   WindowId fullscreen_window() const { return fullscreen_ ? fullscreen_->window : 0; }
   const Presenter* presenter() const { return fullscreen_ ? fullscreen_->presenter.get() : nullptr; }
+  // True while the exclusive mode is shown in a window rather than on the
+  // whole screen.
+  bool in_window() const { return fullscreen_ && fullscreen_->windowed; }
+  // What Alt+Enter and F11 do: the mode moves between a window and the whole
+  // screen. Neither the mode nor the focus changes for the program.
+  void switch_view();
 
  private:
   struct Window {
@@ -62,6 +70,12 @@ class SdlHost final : public Host {
     // Followed while playing, unless the options fix the rate.
     std::unique_ptr<DisplayRefresh> refresh;
     int refresh_hz = 0;
+    // Shown in a framed window rather than over the whole screen.
+    bool windowed = false;
+    // The window has asked for its frame once.
+    bool framed = false;
+    // The window's last client area, to go back to from the whole screen.
+    std::optional<SDL_Rect> window_place;
   };
 
   bool start_video();
@@ -73,6 +87,20 @@ class SdlHost final : public Host {
   // desktop (or the other program) can be seen; it comes back when activated.
   // Where no window manager runs, a focus left to nobody is taken back.
   void settle_focus_loss();
+  // The mode's window as a framed, resizable window: at `place`, or else of
+  // the scale the settings ask for, fitted to and centred on the screen the
+  // settings pick (at the start) or the one it is on.
+  void show_framed(SDL_Window* window, const std::optional<SDL_Rect>& place, int mode_width,
+                   int mode_height, bool at_start);
+  // The window over the whole screen it is on; false when nothing would
+  // carry that out.
+  bool cover_screen(SDL_Window* window);
+  // The host's pointer: shown when the program shows it, and always over a
+  // window.
+  void apply_cursor();
+  // The one screen among several that the settings pick, or that the window
+  // is on; checked at video start.
+  void check_display_setting();
   // The display's refresh changed: the timeline follows it.
   void follow_refresh();
 
@@ -96,6 +124,8 @@ class SdlHost final : public Host {
   std::optional<SDL_Event> held_event_;
   bool close_delivered_ = false;
   FocusMinimise minimise_;
+  HostKeys host_keys_;
+  SwitchFocus switch_focus_;
   // When an unfocused fullscreen window next looks whether the focus was left
   // to nobody (X11): by state, since the events that tell it can come in
   // any order when a window manager dies.
