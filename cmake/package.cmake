@@ -3,7 +3,7 @@
 # page and changelog, and, in a build folder configured for it, the Debian
 # package made from every install rule. The executable, its pictures, the link
 # on PATH and the icons are installed where they are built.
-if(NOT TARGET Quorvel OR EMSCRIPTEN)
+if(NOT TARGET Quorvel OR NOT QV_HOST STREQUAL "sdl")
   return()
 endif()
 

@@ -17,7 +17,7 @@ constexpr int kPitchPixels = 44;  // rows padded: the padding is never compared
 struct Picture {
   std::vector<std::uint16_t> pixels = std::vector<std::uint16_t>(kPitchPixels * kHeight, 0x1111);
   void set(int x, int y, std::uint16_t value) { pixels[static_cast<std::size_t>(y * kPitchPixels + x)] = value; }
-  FrameView view() const { return {pixels.data(), kWidth, kHeight, kPitchPixels * 2}; }
+  CheckedFrame view() const { return CheckedFrame::check({pixels.data(), kWidth, kHeight, kPitchPixels * 2}).value(); }
 };
 
 std::vector<Band> bands(FrameDamage& damage, const Picture& picture) {
@@ -30,7 +30,8 @@ TEST(FrameDamage, TheFirstFrameAndAFrameOfAnotherSizeAreWhole) {
   Picture picture;
   EXPECT_EQ(bands(damage, picture), (std::vector<Band>{{0, kHeight, 0, kWidth}}));
   EXPECT_EQ(bands(damage, picture), std::vector<Band>{});
-  const FrameView smaller{picture.pixels.data(), kWidth - 1, kHeight, kPitchPixels * 2};
+  const CheckedFrame smaller =
+      CheckedFrame::check({picture.pixels.data(), kWidth - 1, kHeight, kPitchPixels * 2}).value();
   const auto changed = damage.update(smaller);
   EXPECT_EQ(std::vector<Band>(changed.begin(), changed.end()),
             (std::vector<Band>{{0, kHeight, 0, kWidth - 1}}));

@@ -50,7 +50,7 @@ class FrameDrawerOn : public ::testing::TestWithParam<Uint32> {
   }
 
   std::vector<std::uint16_t> pixels_{std::begin(k565), std::end(k565)};
-  FrameView frame_{pixels_.data(), 4, 2, 8};
+  CheckedFrame frame_ = CheckedFrame::check({pixels_.data(), 4, 2, 8}).value();
   const Rect shown_ = letterbox(12, 8, 4, 2);
   SdlPtr<SDL_Surface> target_;
   FrameDrawer drawer_;
@@ -78,7 +78,7 @@ TEST_P(FrameDrawerOn, LeavesTheBarsAloneWhenNotAsked) {
 TEST_P(FrameDrawerOn, FollowsAFrameOfANewSize) {
   ASSERT_TRUE(drawer_.draw(*target_, frame_, shown_, true));
   // Now 2 x 1 (the frame's first row, two columns) over the same rectangle.
-  const FrameView smaller{pixels_.data(), 2, 1, 8};
+  const CheckedFrame smaller = CheckedFrame::check({pixels_.data(), 2, 1, 8}).value();
   ASSERT_TRUE(drawer_.draw(*target_, smaller, shown_, true));
   for (int x = 0; x < 12; ++x) {
     for (int y = 1; y < 7; ++y) EXPECT_EQ(rgb_at(x, y), kRgb[x / 6]) << x << "," << y;
@@ -89,19 +89,20 @@ TEST_P(FrameDrawerOn, RefusesRectanglesOutsideTheSurfaceAndUnreadableFrames) {
   const struct {
     const char* what;
     Rect shown;
-    FrameView frame;
   } cases[] = {
-      {"empty rectangle", {0, 1, 0, 6}, frame_},
-      {"left of the surface", {-1, 1, 12, 6}, frame_},
-      {"past the right edge", {1, 1, 12, 6}, frame_},
-      {"past the bottom", {0, 3, 12, 6}, frame_},
-      {"no pixels", shown_, {nullptr, 4, 2, 8}},
-      {"pitch short of a row", shown_, {pixels_.data(), 4, 2, 6}},
+      {"empty rectangle", {0, 1, 0, 6}},
+      {"left of the surface", {-1, 1, 12, 6}},
+      {"past the right edge", {1, 1, 12, 6}},
+      {"past the bottom", {0, 3, 12, 6}},
   };
   for (const auto& c : cases) {
-    EXPECT_FALSE(drawer_.draw(*target_, c.frame, c.shown, true)) << c.what;
+    EXPECT_FALSE(drawer_.draw(*target_, frame_, c.shown, true)) << c.what;
     for (int y = 0; y < 8; ++y) EXPECT_TRUE(row_untouched(y)) << c.what << " row " << y;
   }
+  // Unreadable frames never reach the drawer: the host's one check turns
+  // them away.
+  EXPECT_FALSE(CheckedFrame::check({nullptr, 4, 2, 8}).has_value());
+  EXPECT_FALSE(CheckedFrame::check({pixels_.data(), 4, 2, 6}).has_value());
 }
 
 INSTANTIATE_TEST_SUITE_P(ScreenFormats, FrameDrawerOn,

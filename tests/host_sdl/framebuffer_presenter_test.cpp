@@ -127,7 +127,7 @@ struct Frame {
       for (int x = block_x; x < block_x + kBlock; ++x) pixels[static_cast<std::size_t>(y * kModeW + x)] = 0xF800;
     }
   }
-  FrameView view() const { return {pixels.data(), kModeW, kModeH, kModeW * 2}; }
+  CheckedFrame view() const { return CheckedFrame::check({pixels.data(), kModeW, kModeH, kModeW * 2}).value(); }
 };
 
 using settings::Scale;

@@ -63,7 +63,7 @@ class ScaleInto : public ::testing::Test {
   // A 3 x 2 frame in rows of 4 pixels (one of padding, never shown).
   std::vector<std::uint16_t> frame_pixels{0xF800, 0x07E0, 0x001F, 0x1234,
                                           0xFFFF, 0x0000, 0xFFE0, 0x4321};
-  FrameView frame{frame_pixels.data(), 3, 2, 8};
+  CheckedFrame frame = CheckedFrame::check({frame_pixels.data(), 3, 2, 8}).value();
   std::vector<std::uint32_t> target = std::vector<std::uint32_t>(kTargetPitchPixels * 5, kGuard);
 
   bool untouched() const {
@@ -100,16 +100,17 @@ TEST_F(ScaleInto, RefusesWhatDoesNotFitAndWritesNothing) {
   } cases[] = {
       {"other width", {frame_pixels.data(), 2, 2, 8}, kTargetPitchPixels * 4},
       {"other height", {frame_pixels.data(), 3, 1, 8}, kTargetPitchPixels * 4},
-      {"no pixels", {nullptr, 3, 2, 8}, kTargetPitchPixels * 4},
-      {"source pitch short of a row", {frame_pixels.data(), 3, 2, 5}, kTargetPitchPixels * 4},
-      {"odd source pitch", {frame_pixels.data(), 3, 2, 7}, kTargetPitchPixels * 4},
-      {"target pitch short of a row", frame, 6 * 4},
-      {"target pitch not whole pixels", frame, kTargetPitchPixels * 4 - 2},
+      {"target pitch short of a row", {frame_pixels.data(), 3, 2, 8}, 6 * 4},
+      {"target pitch not whole pixels", {frame_pixels.data(), 3, 2, 8}, kTargetPitchPixels * 4 - 2},
   };
   for (const auto& c : cases) {
-    EXPECT_FALSE(scaler.scale(c.frame, target.data(), c.target_pitch)) << c.what;
+    EXPECT_FALSE(scaler.scale(CheckedFrame::check(c.frame).value(), target.data(), c.target_pitch)) << c.what;
     EXPECT_TRUE(untouched()) << c.what;
   }
+  // A frame the scaler could not read never reaches it: the host's one
+  // check turns it away.
+  const FrameView unreadable[] = {{nullptr, 3, 2, 8}, {frame_pixels.data(), 3, 2, 5}, {frame_pixels.data(), 3, 2, 7}};
+  for (const FrameView& view : unreadable) EXPECT_FALSE(CheckedFrame::check(view).has_value());
   EXPECT_FALSE(scaler.scale(frame, nullptr, kTargetPitchPixels * 4));
 }
 
@@ -189,7 +190,7 @@ TEST_P(BoxScalerBands, ABandDrawnAloneEqualsTheWholeFrameDrawn) {
   const int pitch_pixels = box.shown.width + 3;
   const auto draw_whole = [&](const std::vector<std::uint16_t>& pixels, std::vector<std::uint32_t>& target) {
     Rect written;
-    ASSERT_TRUE(scaler.scale(FrameView{pixels.data(), kW, kH, kW * 2}, target.data(), pitch_pixels * 4,
+    ASSERT_TRUE(scaler.scale(CheckedFrame::check({pixels.data(), kW, kH, kW * 2}).value(), target.data(), pitch_pixels * 4,
                              Band{0, kH, 0, kW}, written));
     ASSERT_EQ(written, (Rect{0, 0, box.shown.width, box.shown.height}));
   };
@@ -209,7 +210,7 @@ TEST_P(BoxScalerBands, ABandDrawnAloneEqualsTheWholeFrameDrawn) {
     draw_whole(before, by_band);
     draw_whole(after, whole);
     Rect written;
-    ASSERT_TRUE(scaler.scale(FrameView{after.data(), kW, kH, kW * 2}, by_band.data(), pitch_pixels * 4, band,
+    ASSERT_TRUE(scaler.scale(CheckedFrame::check({after.data(), kW, kH, kW * 2}).value(), by_band.data(), pitch_pixels * 4, band,
                              written));
     EXPECT_EQ(written, scaler.covered(band));
     for (int y = 0; y < box.shown.height; ++y)

@@ -257,7 +257,7 @@ TEST_F(SdlHostSmoke, FramesThatChangeInPlacesLeaveTheScreenExactlyTheLatestFrame
   for (std::size_t step = 0; step < std::size(steps); ++step) {
     steps[step]();
     host_->present(frame);
-    ASSERT_TRUE(scaler.scale(frame, expected.data(), shown.width * 4));
+    ASSERT_TRUE(scaler.scale(CheckedFrame::check(frame).value(), expected.data(), shown.width * 4));
     int wrong = 0;
     for (int y = 0; y < shown.height; ++y) {
       for (int x = 0; x < shown.width; ++x) {

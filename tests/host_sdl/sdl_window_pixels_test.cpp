@@ -37,7 +37,7 @@ class SdlWindowPixelsTest : public ::testing::Test {
 
   // Pixels of the window's framebuffer that are not the frame as it must
   // show (scaled, black bars around).
-  int wrong_pixels(const FrameView& frame) {
+  int wrong_pixels(const CheckedFrame& frame) {
     SDL_Surface* surface = SDL_GetWindowSurface(window_.get());
     EXPECT_NE(surface, nullptr);
     if (surface == nullptr || surface->format->format != SDL_PIXELFORMAT_RGB888) return -1;
@@ -76,7 +76,7 @@ TEST_F(SdlWindowPixelsTest, ARemadeFramebufferIsDrawnWhole) {
   };
   std::vector<std::uint16_t> pixels(kModeW * kModeH, 0x1234);
   for (int y = 4; y < 10; ++y) pixels[static_cast<std::size_t>(y * kModeW + 7)] = 0xF800;
-  const FrameView frame{pixels.data(), kModeW, kModeH, kModeW * 2};
+  const CheckedFrame frame = CheckedFrame::check({pixels.data(), kModeW, kModeH, kModeW * 2}).value();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     SDL_SetWindowSize(window_.get(), kWidth, kHeight);

@@ -183,7 +183,7 @@ struct Frame {
       for (int x = at; x < at + 6; ++x) pixels[static_cast<std::size_t>(y * kModeW + x)] = 0xF800;
     }
   }
-  FrameView view() const { return FrameView{pixels.data(), kModeW, kModeH, kModeW * 2}; }
+  CheckedFrame view() const { return CheckedFrame::check({pixels.data(), kModeW, kModeH, kModeW * 2}).value(); }
 };
 
 // What the whole window must show for a frame: scaled, black bars around.

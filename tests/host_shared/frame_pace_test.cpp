@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
+#include <vector>
 
 namespace platform::host {
 namespace {
@@ -186,6 +188,137 @@ TEST(FramePace, APresentThatWaitedForTheRefreshMovesTheGridToIt) {
   EXPECT_EQ(timeline.next_refresh_after(kOrigin + milliseconds(6)), kOrigin + microseconds(9'500));
   // Due 16 2/3 ms after the first frame's 4: 20.67, nearest on the moved grid 21.5.
   EXPECT_EQ(timeline.frame_presented(kOrigin + milliseconds(6)), kOrigin + microseconds(21'500));
+}
+
+// The beat: whole refreshes a frame where they fit the mode's period within
+// 0.8 %, none where they do not.
+TEST(FramePace, ADisplayKeepsItsBeatOnlyWhereWholeRefreshesFitTheModesPeriod) {
+  const struct {
+    Clock::duration period;
+    int each;
+  } cases[] = {{refresh_period(60), 1},         {nanoseconds(16'683'350), 1} /* 59.94 Hz */,
+               {refresh_period(120), 2},        {refresh_period(240), 4},
+               {nanoseconds(8'341'675), 2} /* 119.88 Hz */, {refresh_period(144), 0},
+               {refresh_period(75), 0},         {refresh_period(50), 0},
+               {refresh_period(59), 0},         {refresh_period(30), 0}};
+  for (const auto& c : cases) {
+    RefreshTimeline timeline(c.period, kOrigin);
+    EXPECT_EQ(timeline.beat_refreshes(), c.each) << c.period.count() << " ns";
+  }
+}
+
+// A host that only sees refreshes as they come (a browser): a frame is
+// always waiting, and at each refresh the timeline says whether it goes out.
+// Returns the refreshes (as indices) that showed a frame in `seconds`.
+std::vector<long> shown_on_observed(Clock::duration period, int seconds_run) {
+  RefreshTimeline timeline(period, kOrigin);
+  std::vector<long> shown;
+  const long refreshes = static_cast<long>(std::chrono::seconds(seconds_run) / period);
+  for (long k = 1; k <= refreshes; ++k) {  // the first after the origin, as the grid's
+    const Clock::time_point at = kOrigin + k * period;
+    if (!timeline.due_on(at)) continue;
+    timeline.shown_on(at);
+    shown.push_back(k);
+  }
+  return shown;
+}
+
+TEST(FramePace, RefreshesSeenAsTheyComeKeepSixtyFramesASecondAndTheBeat) {
+  const struct {
+    const char* what;
+    Clock::duration period;
+    double fps;
+    int beat;  // refreshes between frames when the display keeps its beat, else 0
+  } cases[] = {
+      {"60 Hz", refresh_period(60), 60, 1},
+      {"59.94 Hz", nanoseconds(16'683'350), 59.94, 1},
+      // A little faster than the mode: without its own beat, the due times
+      // would drift behind its refreshes until one came too early.
+      {"60.1 Hz", nanoseconds(16'638'935), 60.1, 1},
+      {"120.2 Hz", nanoseconds(8'319'468), 60.1, 2},
+      {"120 Hz", refresh_period(120), 60, 2},
+      {"144 Hz", refresh_period(144), 60, 0},
+      {"240 Hz", refresh_period(240), 60, 4},
+      {"75 Hz", refresh_period(75), 60, 0},
+      {"50 Hz", refresh_period(50), 50, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::vector<long> shown = shown_on_observed(c.period, 10);
+    ASSERT_GT(shown.size(), 2u);
+    const double span_s = std::chrono::duration<double>((shown.back() - shown.front()) * c.period).count();
+    EXPECT_NEAR((static_cast<double>(shown.size()) - 1) / span_s, c.fps, 0.05);
+    bool beat_kept = true;
+    bool near_due = true;
+    for (std::size_t n = 1; n < shown.size(); ++n) {
+      if (c.beat > 0) beat_kept = beat_kept && shown[n] - shown[n - 1] == c.beat;
+      // Each frame on the refresh nearest a 60 Hz beat from the first one.
+      const auto due = static_cast<double>(static_cast<long>(n) * refresh_period(60).count());
+      const auto at = static_cast<double>((shown[n] - shown[0]) * c.period.count());
+      near_due = near_due && std::abs(at - due) <= static_cast<double>(c.period.count()) / 2 + 1;
+    }
+    EXPECT_TRUE(beat_kept);
+    EXPECT_TRUE(near_due || c.beat > 0 || c.fps < 60);
+  }
+}
+
+// One pace, asked two ways: on a display at least as fast as the mode, the
+// refreshes a host that knows the grid is told ahead are the ones a host
+// that sees each refresh come is told to use. (On a slower one the grid's
+// host times its frames between refreshes.)
+TEST(FramePace, AskingAheadAndAskingAtEachRefreshGiveTheSameRefreshes) {
+  for (const int hz : {60, 75, 120, 144, 165, 240, 360}) {
+    SCOPED_TRACE(testing::Message() << hz << " Hz");
+    const Clock::duration period = refresh_period(hz);
+    RefreshTimeline ahead(period, kOrigin);
+    std::vector<long> told;
+    Clock::time_point shown = kOrigin;
+    while (shown - kOrigin < seconds(5)) {
+      // Handed over just after the last one is shown (the first: just after
+      // the origin's refresh).
+      shown = ahead.frame_presented(shown + microseconds(1));
+      told.push_back(static_cast<long>((shown - kOrigin) / period));
+    }
+    std::vector<long> seen = shown_on_observed(period, 6);
+    seen.resize(told.size());
+    EXPECT_EQ(told, seen);
+  }
+}
+
+TEST(FramePace, ALateFrameSeenAtItsRefreshStartsThePaceAfresh) {
+  RefreshTimeline timeline(milliseconds(4), kOrigin);  // 250 Hz
+  EXPECT_TRUE(timeline.due_on(kOrigin + milliseconds(4)));  // the first frame: any refresh
+  timeline.shown_on(kOrigin + milliseconds(4));
+  // Due at 20 2/3: not on 16, on 20 (nearest).
+  EXPECT_FALSE(timeline.due_on(kOrigin + milliseconds(16)));
+  EXPECT_TRUE(timeline.due_on(kOrigin + milliseconds(20)));
+  timeline.shown_on(kOrigin + milliseconds(20));
+  // Due at 37 1/3, but the next frame only came for the 40 ms refresh: it
+  // goes out there, and the one after is due a mode period later, not at 54.
+  EXPECT_TRUE(timeline.due_on(kOrigin + milliseconds(40)));
+  timeline.shown_on(kOrigin + milliseconds(40));
+  EXPECT_FALSE(timeline.due_on(kOrigin + milliseconds(52)));
+  EXPECT_TRUE(timeline.due_on(kOrigin + milliseconds(56)));
+  EXPECT_EQ(timeline.shown_at(), kOrigin + milliseconds(40));
+}
+
+TEST(RefreshMeter, MeansTheRecentGapsLeavingOutMissedRefreshes) {
+  RefreshMeter meter;
+  EXPECT_EQ(meter.period(), Clock::duration::zero());
+  meter.add_gap(Clock::duration::zero());
+  meter.add_gap(-milliseconds(3));
+  EXPECT_EQ(meter.period(), Clock::duration::zero());
+  meter.add_gap(microseconds(6'900));
+  meter.add_gap(microseconds(7'000));
+  EXPECT_EQ(meter.period(), microseconds(6'950));
+  // A missed refresh (twice as long) is left out; one a little long is not.
+  meter.add_gap(microseconds(13'900));
+  EXPECT_EQ(meter.period(), microseconds(6'950));
+  meter.add_gap(microseconds(7'100));
+  EXPECT_EQ(meter.period(), microseconds(7'000));
+  // Only the last eight count: eight gaps of 4 ms push the others out.
+  for (int i = 0; i < RefreshMeter::kGaps; ++i) meter.add_gap(milliseconds(4));
+  EXPECT_EQ(meter.period(), milliseconds(4));
 }
 
 }  // namespace

@@ -7,7 +7,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 
+#include "frame_rule.h"
 #include "mode_limits.h"
 #include "platform/host/headless.h"
 #include "platform/settings/settings.h"
@@ -40,7 +42,7 @@ void HeadlessHost::set_output_size(int width, int height) {
 
 const ShownOutput& HeadlessHost::output() const { return output_; }
 
-void HeadlessHost::show_on_output(const FrameView& frame) {
+void HeadlessHost::show_on_output(const CheckedFrame& frame) {
   const ScaleBox box =
       scale_box(settings::current().scale, output_.width, output_.height, frame.width, frame.height);
   if (box.shown.width <= 0 || box.shown.height <= 0) return;
@@ -64,6 +66,7 @@ bool HeadlessHost::enter_fullscreen(WindowId window, int width, int height) {
   // test may take the screen before it made any window.
   if (window != 0 && !windows_.contains(window)) return false;
   fullscreen_ = true;
+  fullscreen_window_ = window;
   fullscreen_width_ = width;
   fullscreen_height_ = height;
   return true;
@@ -71,23 +74,18 @@ bool HeadlessHost::enter_fullscreen(WindowId window, int width, int height) {
 
 void HeadlessHost::leave_fullscreen() {
   fullscreen_ = false;
+  fullscreen_window_ = 0;
   fullscreen_width_ = 0;
   fullscreen_height_ = 0;
 }
 
-void HeadlessHost::present(const FrameView& frame) {
+void HeadlessHost::present(const FrameView& view) {
   frame_pending_ = true;
   if (refreshing_) timeline_.frame_presented(now_);
-  // The scaler reads rows top-down: a bottom-up frame is not shown.
-  if (output_.width > 0 && frame.pixels != nullptr && frame.width > 0 && frame.height > 0 &&
-      frame.pitch_bytes >= static_cast<std::ptrdiff_t>(frame.width) * 2)
-    show_on_output(frame);
-  if (frame_limit_ == 0 || frame.pixels == nullptr || frame.width <= 0 || frame.height <= 0)
-    return;
-  const auto row_bytes = static_cast<std::size_t>(frame.width) * sizeof(std::uint16_t);
-  const std::size_t pitch =
-      static_cast<std::size_t>(frame.pitch_bytes < 0 ? -frame.pitch_bytes : frame.pitch_bytes);
-  if (pitch < row_bytes) return;  // rows would overlap: not a frame
+  const std::optional<CheckedFrame> frame = CheckedFrame::check(view);
+  if (!frame) return;
+  if (output_.width > 0) show_on_output(*frame);
+  if (frame_limit_ == 0) return;
 
   if (frames_.size() >= frame_limit_) {
     // Oldest to the back, then overwrite it: a deque pop/push pair would
@@ -97,14 +95,13 @@ void HeadlessHost::present(const FrameView& frame) {
     frames_.emplace_back();
   }
   CapturedFrame& slot = frames_.back();
-  slot.width = frame.width;
-  slot.height = frame.height;
+  slot.width = frame->width;
+  slot.height = frame->height;
   slot.presented_at_ms = now_ms();
-  slot.pixels.resize(static_cast<std::size_t>(frame.width) * static_cast<std::size_t>(frame.height));
-  const auto* row = reinterpret_cast<const std::uint8_t*>(frame.pixels);
-  for (int y = 0; y < frame.height; ++y, row += frame.pitch_bytes)
-    std::memcpy(slot.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(frame.width),
-                row, row_bytes);
+  const auto width = static_cast<std::size_t>(frame->width);
+  slot.pixels.resize(width * static_cast<std::size_t>(frame->height));
+  for (int y = 0; y < frame->height; ++y)
+    std::memcpy(slot.pixels.data() + static_cast<std::size_t>(y) * width, frame->row(y), frame->row_bytes());
 }
 
 }  // namespace platform::host

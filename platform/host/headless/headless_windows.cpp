@@ -17,7 +17,11 @@ WindowId HeadlessHost::create_window(const WindowSpec& request) {
   return windows_.add(std::move(state));
 }
 
-void HeadlessHost::destroy_window(WindowId window) { windows_.remove(window); }
+void HeadlessHost::destroy_window(WindowId window) {
+  // As on a real screen, the fullscreen window takes the mode with it.
+  if (fullscreen_ && window != 0 && window == fullscreen_window_) leave_fullscreen();
+  windows_.remove(window);
+}
 
 void HeadlessHost::show_window(WindowId window, bool visible) {
   WindowState* state = windows_.find(window);

@@ -13,6 +13,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -612,9 +613,13 @@ void SdlHost::present(const FrameView& frame) {
     // call it within the refresh before the one the frame is due on.
     std::this_thread::sleep_until(target - timeline_.period() / 2);
   }
+  // The one check of the frame on its way to the screen; a frame that fails
+  // it leaves the last one shown.
+  const std::optional<CheckedFrame> checked = CheckedFrame::check(frame);
+  if (!checked) return;
   Clock::time_point returned;
   // Without a present that waits, the frame counts as shown on its refresh.
-  if (presenter.present(frame, returned) && presenter.vsync_trusted()) timeline_.frame_shown(returned);
+  if (presenter.present(*checked, returned) && presenter.vsync_trusted()) timeline_.frame_shown(returned);
 }
 
 bool SdlHost::wait_for_refresh(std::chrono::microseconds max_wait) {

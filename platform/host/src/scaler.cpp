@@ -33,21 +33,16 @@ std::vector<int> centre_map(int source, int target) {
 }
 
 // A region of the frame, and a frame and target the scaler can write.
-bool can_scale(const FrameView& frame, int source_width, int source_height,
+bool can_scale(const CheckedFrame& frame, int source_width, int source_height,
                const std::uint32_t* target, std::ptrdiff_t target_pitch, std::size_t target_width,
                const Band& region) {
-  return frame.pixels != nullptr && frame.width == source_width && frame.height == source_height &&
-         frame.pitch_bytes >= static_cast<std::ptrdiff_t>(frame.width) * 2 && frame.pitch_bytes % 2 == 0 &&
-         target != nullptr && target_pitch % 4 == 0 &&
+  return frame.width == source_width && frame.height == source_height && target != nullptr && target_pitch % 4 == 0 &&
          target_pitch >= static_cast<std::ptrdiff_t>(target_width * sizeof(std::uint32_t)) &&
          region.top >= 0 && region.left >= 0 && region.bottom <= source_height &&
          region.right <= source_width && region.top < region.bottom && region.left < region.right;
 }
 
-const std::uint16_t* source_row(const FrameView& frame, int row) {
-  return reinterpret_cast<const std::uint16_t*>(reinterpret_cast<const unsigned char*>(frame.pixels) +
-                                                static_cast<std::ptrdiff_t>(row) * frame.pitch_bytes);
-}
+const std::uint16_t* source_row(const CheckedFrame& frame, int row) { return frame.row(row); }
 
 }  // namespace
 
@@ -78,13 +73,13 @@ Rect NearestScaler::covered(const Band& region) const {
               std::max(0, first_at(rows_, region.bottom) - top)};
 }
 
-bool NearestScaler::scale(const FrameView& frame, std::uint32_t* target,
+bool NearestScaler::scale(const CheckedFrame& frame, std::uint32_t* target,
                           std::ptrdiff_t target_pitch) const {
   Rect written;
   return scale(frame, target, target_pitch, Band{0, source_height_, 0, source_width_}, written);
 }
 
-bool NearestScaler::scale(const FrameView& frame, std::uint32_t* target, std::ptrdiff_t target_pitch,
+bool NearestScaler::scale(const CheckedFrame& frame, std::uint32_t* target, std::ptrdiff_t target_pitch,
                           const Band& region, Rect& written) const {
   if (rows_.empty() ||
       !can_scale(frame, source_width_, source_height_, target, target_pitch, columns_.size(), region))
@@ -96,7 +91,6 @@ bool NearestScaler::scale(const FrameView& frame, std::uint32_t* target, std::pt
   const auto left = static_cast<std::size_t>(written.x);
   const auto right = left + static_cast<std::size_t>(written.width);
 
-  const auto* source_bytes = reinterpret_cast<const unsigned char*>(frame.pixels);
   auto* target_bytes = reinterpret_cast<unsigned char*>(target);
   const std::size_t span_bytes = (right - left) * sizeof(std::uint32_t);
   // Source columns this span reads: those of its first and last pixels.
@@ -112,7 +106,7 @@ bool NearestScaler::scale(const FrameView& frame, std::uint32_t* target, std::pt
     }
     // Widen each source pixel once, then spread them: enlarging repeats
     // pixels, so widening per target pixel would do the same work again.
-    const auto* in = reinterpret_cast<const std::uint16_t*>(source_bytes + rows_[y] * frame.pitch_bytes);
+    const std::uint16_t* in = frame.row(rows_[y]);
     std::uint32_t* widened = widened_row_.data();
     widen_row(in + from, widened + from, to - from);
     for (std::size_t x = left; x < right; ++x) out[x] = widened[columns_[x]];
@@ -187,7 +181,7 @@ Rect SharpScaler::covered(const Band& region) const {
   return Rect{left, top, right - left, bottom - top};
 }
 
-const std::uint32_t* SharpScaler::across(const FrameView& frame, int row, int keep_row,
+const std::uint32_t* SharpScaler::across(const CheckedFrame& frame, int row, int keep_row,
                                          std::size_t left, std::size_t right) const {
   for (int k = 0; k < 2; ++k) {
     if (across_row_[k] == row) return across_[k].data();
@@ -209,7 +203,7 @@ const std::uint32_t* SharpScaler::across(const FrameView& frame, int row, int ke
   return out;
 }
 
-bool SharpScaler::scale(const FrameView& frame, std::uint32_t* target, std::ptrdiff_t target_pitch,
+bool SharpScaler::scale(const CheckedFrame& frame, std::uint32_t* target, std::ptrdiff_t target_pitch,
                         const Band& region, Rect& written) const {
   if (rows_.empty() ||
       !can_scale(frame, source_width_, source_height_, target, target_pitch, columns_.size(), region))
@@ -268,7 +262,7 @@ Rect BoxScaler::covered(const Band& region) const {
   return sharp_ ? sharp_scaler_.covered(region) : nearest_.covered(region);
 }
 
-bool BoxScaler::scale(const FrameView& frame, std::uint32_t* target, std::ptrdiff_t target_pitch,
+bool BoxScaler::scale(const CheckedFrame& frame, std::uint32_t* target, std::ptrdiff_t target_pitch,
                       const Band& region, Rect& written) const {
   return sharp_ ? sharp_scaler_.scale(frame, target, target_pitch, region, written)
                 : nearest_.scale(frame, target, target_pitch, region, written);

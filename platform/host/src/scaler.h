@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "band.h"
+#include "frame_rule.h"
 #include "platform/host/host.h"
 #include "rgb565.h"
 #include "scale_box.h"
@@ -39,11 +40,11 @@ class NearestScaler {
   // Writes the frame scaled into target rows `target_pitch` bytes apart.
   // Refuses (false, nothing written) a frame of another size than configured.
   // Not to be called from two threads at once on one scaler.
-  bool scale(const FrameView& frame, std::uint32_t* target, std::ptrdiff_t target_pitch) const;
+  bool scale(const CheckedFrame& frame, std::uint32_t* target, std::ptrdiff_t target_pitch) const;
   // The same for the target pixels that show the frame's `region` only;
   // `written` (target pixels) says which those were. Refuses, as above, a
   // region that is empty or leaves the frame.
-  bool scale(const FrameView& frame, std::uint32_t* target, std::ptrdiff_t target_pitch,
+  bool scale(const CheckedFrame& frame, std::uint32_t* target, std::ptrdiff_t target_pitch,
              const Band& region, Rect& written) const;
 
  private:
@@ -76,7 +77,7 @@ class SharpScaler {
   // than nearest's, by the filter's reach into the neighbouring pixels.
   Rect covered(const Band& region) const;
   // As NearestScaler's.
-  bool scale(const FrameView& frame, std::uint32_t* target, std::ptrdiff_t target_pitch,
+  bool scale(const CheckedFrame& frame, std::uint32_t* target, std::ptrdiff_t target_pitch,
              const Band& region, Rect& written) const;
 
   static constexpr std::uint32_t kOne = 1024;  // a whole weight
@@ -92,7 +93,7 @@ class SharpScaler {
   static std::vector<Tap> taps(int source, int whole, int target);
   // Source row `row` filtered across target columns [left, right) into one
   // of the two kept rows (three channels a pixel, times kOne).
-  const std::uint32_t* across(const FrameView& frame, int row, int keep_row, std::size_t left,
+  const std::uint32_t* across(const CheckedFrame& frame, int row, int keep_row, std::size_t left,
                               std::size_t right) const;
 
   int source_width_ = 0;
@@ -113,7 +114,7 @@ class BoxScaler {
   // Target pixels, from the box's corner.
   Rect covered(const Band& region) const;
   // `target` is the box's top-left pixel.
-  bool scale(const FrameView& frame, std::uint32_t* target, std::ptrdiff_t target_pitch,
+  bool scale(const CheckedFrame& frame, std::uint32_t* target, std::ptrdiff_t target_pitch,
              const Band& region, Rect& written) const;
 
  private:

@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: MIT
 // The functions web_host.js gives the host. The waits sleep: the program's
 // stack is put away while the browser runs, and comes back when they end.
+// The page only reports: its events, and the time of each animation frame
+// the host asked for. Which frame goes out on which animation frame is the
+// host's to decide (the shared RefreshTimeline), as on every host. The host
+// tests give the host a page of their own with these functions.
 #pragma once
 
 #include <cstdint>
@@ -18,17 +22,24 @@ int qv_web_page_active();
 void qv_web_set_mode(int width, int height);
 // Shows or hides the mouse pointer over the canvas.
 void qv_web_set_cursor_visible(int visible);
-// Hands width x height RGBA pixels to the canvas. They are read, and shown,
-// on the animation frame the mode's 60 Hz makes them due in, so the memory
-// must live until the next present or set_mode; a newer present's pixels
-// take the place of any not yet shown.
-void qv_web_present(const std::uint32_t* rgba, int width, int height);
-// Yields to the browser until the last presented frame is shown, an event
-// comes, or timeout_ms has passed; 1 when it has been shown. A hidden page
-// shows nothing: its frame waits until the page is shown again.
-int qv_web_wait_frame(int timeout_ms);
-// Yields to the browser until the page has an event or timeout_ms passed.
-void qv_web_wait_event(int timeout_ms);
+// performance.now(): milliseconds since the page started.
+double qv_web_now();
+// Puts width x height RGBA pixels on the canvas now (inside the animation
+// frame the host chose). The page may put them again later, when the canvas
+// is resized, so the memory must live until the next show or set_mode.
+// refresh_ms is the display's refresh as the host measured it (0 until
+// known), for the page's counters.
+void qv_web_show(const std::uint32_t* rgba, int width, int height, double refresh_ms);
+// The program flipped (the page counts the flips made while it is hidden).
+void qv_web_flipped();
+// Yields to the browser until its next animation frame, a new page event,
+// or timeout_ms has passed: the animation frame's time (performance.now's
+// clock) when it came, else -1. A hidden page has no animation frames.
+double qv_web_wait_frame(int timeout_ms);
+// Yields to the browser until the page has an event or timeout_ms passed,
+// or, when want_frame, its next animation frame comes: that frame's time,
+// else -1.
+double qv_web_wait_event(int timeout_ms, int want_frame);
 
 // Given to the page: the box the shared rule gives scale (0 fit, 1 integer,
 // 2 sharp, 3 stretch; anything else fit) on an output of output_width x
@@ -37,6 +48,7 @@ void qv_web_wait_event(int timeout_ms);
 // lasts until the next call.
 const int* qv_web_scale_box(int scale, int output_width, int output_height, int mode_width,
                             int mode_height);
+
 
 }  // extern "C"
 

@@ -3,10 +3,7 @@
 // the page is the one screen, and it shows whichever window is fullscreen.
 #include "web_host.h"
 
-#include <emscripten.h>
-
 #include <algorithm>
-#include <cmath>
 
 #include "page_bridge.h"
 
@@ -23,11 +20,11 @@ constexpr int kIdleWaitMs = 100;
 
 }  // namespace
 
-WebHost::WebHost() : last_activity_ms_(emscripten_get_now()) {}
+WebHost::WebHost() : last_activity_ms_(qv_web_now()) {}
 
 std::uint32_t WebHost::now_ms() {
   // performance.now(): milliseconds since the page started, wrapping at 2^32.
-  return static_cast<std::uint32_t>(static_cast<std::uint64_t>(emscripten_get_now()));
+  return static_cast<std::uint32_t>(static_cast<std::uint64_t>(qv_web_now()));
 }
 
 WindowId WebHost::create_window(const WindowSpec& /*request*/) { return windows_.add(Window{}); }
@@ -63,7 +60,7 @@ void WebHost::pump_events() {
     const int code = qv_web_next_event(xy);
     if (code == kNoPageEvent) break;
     // A paused scene stays paused however the mouse moves.
-    if (code != kMouseMoved) last_activity_ms_ = emscripten_get_now();
+    if (code != kMouseMoved) last_activity_ms_ = qv_web_now();
     // The canvas shows the fullscreen window, or the program's before that.
     const WindowId window = fullscreen_window_ != 0 ? fullscreen_window_ : windows_.main();
     if (window == 0) continue;
@@ -75,18 +72,7 @@ void WebHost::pump_events() {
 }
 
 void WebHost::yield_if_idle() {
-  if (emscripten_get_now() - last_activity_ms_ >= kIdleAfterMs) qv_web_wait_event(kIdleWaitMs);
-}
-
-void WebHost::wait_events(std::chrono::milliseconds timeout) {
-  const auto ms = std::clamp<std::chrono::milliseconds::rep>(timeout.count(), 0, 60000);
-  qv_web_wait_event(static_cast<int>(ms));
-}
-
-bool WebHost::wait_for_refresh(std::chrono::microseconds max_wait) {
-  last_activity_ms_ = emscripten_get_now();
-  const double ms = std::ceil(static_cast<double>(std::max<std::chrono::microseconds::rep>(max_wait.count(), 0)) / 1000.0);
-  return qv_web_wait_frame(static_cast<int>(std::min(ms, 60000.0))) != 0;
+  if (qv_web_now() - last_activity_ms_ >= kIdleAfterMs) sleep_for_event(kIdleWaitMs);
 }
 
 }  // namespace platform::host::web

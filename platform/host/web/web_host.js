@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
-// The web host's side in the page: the canvas, the animation frames that pace
-// the flips, the page's focus and visibility, and the waits that give the
-// browser its turn. A wait is an Asyncify sleep, so the program's own loop,
+// The web host's side in the page: the canvas, the animation frames, the
+// page's focus and visibility, and the waits that give the browser its turn.
+// It reports each animation frame's time to the program and puts frames on
+// the canvas when told: which frame goes out on which animation frame is the
+// host's pace (the shared RefreshTimeline, in web_pace.cpp), not decided here. A wait is an Asyncify sleep, so the program's own loop,
 // which never returns to the browser, stays as it is. The canvas holds the
 // mode's pixels and the page scales it: fit by the stylesheet (the canvas's
 // object-fit), the other scales into the box the hosts' shared rule gives,
@@ -11,31 +13,13 @@ mergeInto(LibraryManager.library, {
   $QV__deps: ['$Asyncify'],
   $QV__postset: 'QV.start();',
   $QV: {
-    // The emulated 640 x 480 mode refreshes at 60 Hz whatever the display
-    // does: the scene moves per frame, so a faster display must not make it
-    // faster. On such a display some animation frames show nothing new.
-    modeFrameMs: 1000 / 60,
-    // A display whose refresh is within this share of a whole number of the
-    // mode's frames keeps its own beat (59.94 Hz, 120 Hz, 240 Hz).
-    beatTolerance: 0.008,
-
-    framePending: false,  // presented, not yet put on the canvas
-    pendingRgba: 0,
-    pendingWidth: 0,
-    pendingHeight: 0,
-    dueAt: -Infinity,     // when the next frame should reach the screen
-    refreshMs: 0,         // the display's refresh period, as measured
-    deltas: [0, 0, 0, 0, 0, 0, 0, 0],  // between back-to-back animation frames
-    deltaAt: 0,
-    lastFrameAt: 0,
     rafRequested: false,
-    rafChained: false,    // asked for from inside an animation frame
-    inFrame: false,
+    refreshMs: 0,         // the display's refresh as the host measured it
     events: [],           // {kind: 1 active, 2 inactive, 3 mouse moved; x, y}
     active: true,
     blurred: false,
     onEvent: null,        // wakes a wait that ends on a page event
-    onFrame: [],          // waits that end once the pending frame is shown
+    onFrame: null,        // the wait the next animation frame ends, with its time
     context: null,
     image: null,
     // How the mode is scaled: one of scales, set by the page before the
@@ -209,75 +193,41 @@ mergeInto(LibraryManager.library, {
     requestFrame: function() {
       if (QV.rafRequested) return;
       QV.rafRequested = true;
-      QV.rafChained = QV.inFrame;
       requestAnimationFrame(QV.animationFrame);
     },
 
+    // Hands the animation frame's time to the wait that asked for it; one
+    // nobody waits for any more is let go.
     animationFrame: function(now) {
       QV.rafRequested = false;
-      if (QV.rafChained) QV.measureRefresh(now - QV.lastFrameAt);
-      QV.lastFrameAt = now;
-      QV.inFrame = true;
-      if (QV.framePending && now >= QV.dueAt - QV.refreshOr() / 2) {
-        QV.putPending();
-        QV.scheduleNext(now);
-      }
-      if (QV.framePending) {
-        QV.requestFrame();
-      } else {
-        var waiting = QV.onFrame;
-        QV.onFrame = [];
-        waiting.forEach(function(f) { f(); });
-      }
-      QV.inFrame = false;
+      var waiting = QV.onFrame;
+      QV.onFrame = null;
+      if (waiting) waiting(now);
     },
 
-    refreshOr: function() {
-      return QV.refreshMs || QV.modeFrameMs;
-    },
-
-    // The refresh period: the mean of the recent gaps between back-to-back
-    // animation frames, leaving out those where the browser missed one.
-    measureRefresh: function(gap) {
-      if (!(gap > 0)) return;
-      var d = QV.deltas;
-      d[QV.deltaAt] = gap;
-      QV.deltaAt = (QV.deltaAt + 1) % d.length;
-      var least = Infinity, sum = 0, n = 0, i;
-      for (i = 0; i < d.length; i++) if (d[i] > 0 && d[i] < least) least = d[i];
-      for (i = 0; i < d.length; i++) if (d[i] > 0 && d[i] < least * 1.5) { sum += d[i]; n++; }
-      QV.refreshMs = sum / n;
-    },
-
-    // Each frame goes out on the refresh nearest its due time, one mode frame
-    // after the last one's. Where the display's refresh divides the mode's
-    // frame, the frames keep the display's beat instead, so its small drift
-    // never drops one. A frame that missed its refresh moves the times on
-    // rather than hurrying the next ones.
-    scheduleNext: function(shownAt) {
-      var frame = QV.modeFrameMs, refresh = QV.refreshOr();
-      var each = Math.max(1, Math.round(frame / refresh));
-      if (Math.abs(each * refresh - frame) <= frame * QV.beatTolerance) {
-        QV.dueAt = shownAt + each * refresh;
-      } else if (shownAt - QV.dueAt >= refresh / 2) {
-        QV.dueAt = shownAt + frame;
-      } else {
-        QV.dueAt += frame;
-      }
-    },
-
-    putPending: function() {
-      var began = performance.now();
-      QV.draw(QV.pendingRgba, QV.pendingWidth, QV.pendingHeight);
-      QV.framePending = false;
-      QV.frames++;
-      QV.busyMs += performance.now() - began;
-    },
-
-    // A hidden page has no animation frames, so its frame stays pending: a
-    // flip there waits, and the browser keeps its turn.
-    frameShown: function() {
-      return !QV.framePending;
+    // Sleeps until the next page event (any already waiting too, when
+    // queued), timeoutMs, or, when wantFrame, the next animation frame:
+    // that frame's time, else -1.
+    wait: function(timeoutMs, wantFrame, queued) {
+      if (queued && QV.mayAnswerNow() && QV.events.length) return -1;
+      return QV.sleep(function(done) {
+        var finished = false;
+        var finish = function(at) {
+          if (finished) return;
+          finished = true;
+          clearTimeout(timer);
+          if (QV.onEvent === onEvent) QV.onEvent = null;
+          if (QV.onFrame === finish) QV.onFrame = null;
+          done(at);
+        };
+        var onEvent = function() { finish(-1); };
+        var timer = setTimeout(onEvent, timeoutMs);
+        QV.onEvent = onEvent;
+        if (wantFrame) {
+          QV.onFrame = finish;
+          QV.requestFrame();
+        }
+      });
     },
 
     // Whether a wait may answer at once. When the program's stack comes
@@ -324,7 +274,6 @@ mergeInto(LibraryManager.library, {
     QV.context.fillStyle = '#000';
     QV.context.fillRect(0, 0, width, height);
     QV.image = null;
-    QV.framePending = false;
     QV.modeWidth = width;
     QV.modeHeight = height;
     QV.shownRgba = 0;
@@ -335,49 +284,32 @@ mergeInto(LibraryManager.library, {
     Module['canvas'].style.cursor = visible ? '' : 'none';
   },
 
-  qv_web_present__deps: ['$QV'],
-  qv_web_present: function(rgba, width, height) {
+  qv_web_now: function() {
+    return performance.now();
+  },
+
+  qv_web_show__deps: ['$QV'],
+  qv_web_show: function(rgba, width, height, refreshMs) {
+    QV.refreshMs = refreshMs;
     if (!QV.context) return;
+    var began = performance.now();
+    QV.draw(rgba, width, height);
+    QV.frames++;
+    QV.busyMs += performance.now() - began;
+  },
+
+  qv_web_flipped__deps: ['$QV'],
+  qv_web_flipped: function() {
     if (document.hidden) QV.hiddenFlips++;
-    // Put on the canvas by the animation frame it is due in; a newer frame
-    // presented before then takes its place.
-    QV.pendingRgba = rgba;
-    QV.pendingWidth = width;
-    QV.pendingHeight = height;
-    QV.framePending = true;
-    QV.requestFrame();
   },
 
   qv_web_wait_frame__deps: ['$QV'],
   qv_web_wait_frame: function(timeoutMs) {
-    if (QV.mayAnswerNow() && QV.frameShown()) return 1;
-    return QV.sleep(function(done) {
-      var finished = false;
-      var finish = function() {
-        if (finished) return;
-        finished = true;
-        clearTimeout(timer);
-        if (QV.onEvent === finish) QV.onEvent = null;
-        done(QV.frameShown() ? 1 : 0);
-      };
-      var timer = setTimeout(finish, timeoutMs);
-      QV.onFrame.push(finish);
-      QV.onEvent = finish;
-      QV.requestFrame();
-    });
+    return QV.wait(timeoutMs, true, false);
   },
 
   qv_web_wait_event__deps: ['$QV'],
-  qv_web_wait_event: function(timeoutMs) {
-    if (QV.mayAnswerNow() && QV.events.length) return;
-    QV.sleep(function(done) {
-      var finish = function() {
-        clearTimeout(timer);
-        QV.onEvent = null;
-        done(0);
-      };
-      var timer = setTimeout(finish, timeoutMs);
-      QV.onEvent = finish;
-    });
+  qv_web_wait_event: function(timeoutMs, wantFrame) {
+    return QV.wait(timeoutMs, wantFrame !== 0, true);
   },
 });

@@ -1,20 +1,22 @@
 // SPDX-License-Identifier: MIT
 // The web host's screen: the fullscreen mode is the page's canvas, and each
-// presented frame goes onto it as RGBA, on its own animation frame. The pixel
+// presented frame goes onto it as RGBA, on the animation frame the shared
+// pace makes it due on (web_pace.cpp). The pixel
 // memory is sized once per mode, so presenting allocates nothing. The page
 // scales the canvas itself, into the box the hosts' shared rule gives.
-#include <emscripten.h>
-
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 
+#include "frame_rule.h"
 #include "mode_limits.h"
 #include "page_bridge.h"
 #include "rgb565.h"
 #include "scale_box.h"
+#include "web_export.h"
 #include "web_host.h"
 
-extern "C" EMSCRIPTEN_KEEPALIVE const int* qv_web_scale_box(int scale, int output_width, int output_height,
+extern "C" QV_WEB_EXPORT const int* qv_web_scale_box(int scale, int output_width, int output_height,
                                                             int mode_width, int mode_height) {
   using platform::settings::Scale;
   static int answer[7];
@@ -46,6 +48,7 @@ bool WebHost::enter_fullscreen(WindowId window, int width, int height) {
   mode_width_ = width;
   mode_height_ = height;
   rgba_.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0xFF000000u);
+  frame_pending_ = false;
   qv_web_set_mode(width, height);
   return true;
 }
@@ -53,21 +56,20 @@ bool WebHost::enter_fullscreen(WindowId window, int width, int height) {
 void WebHost::leave_fullscreen() {
   if (fullscreen_window_ == 0) return;
   fullscreen_window_ = 0;
+  frame_pending_ = false;
   qv_web_set_mode(mode_width_, mode_height_);  // black: nothing is shown
 }
 
-void WebHost::present(const FrameView& frame) {
-  if (fullscreen_window_ == 0 || frame.pixels == nullptr || frame.width != mode_width_ ||
-      frame.height != mode_height_)
+void WebHost::present(const FrameView& view) {
+  const std::optional<CheckedFrame> frame = CheckedFrame::check(view);
+  if (fullscreen_window_ == 0 || !frame || frame->width != mode_width_ || frame->height != mode_height_)
     return;
-  // Rows of whole pixels that do not overlap, either way up.
-  if (frame.pitch_bytes % 2 != 0) return;
-  const std::ptrdiff_t pitch = frame.pitch_bytes / 2;
-  if (pitch < frame.width && -pitch < frame.width) return;
-  const std::uint16_t* row = frame.pixels;
+  // Put on the canvas by the animation frame it is due on; a newer frame
+  // presented before then takes its place.
   std::uint32_t* out = rgba_.data();
-  for (int y = 0; y < frame.height; ++y, row += pitch, out += frame.width) row_to_rgba(row, out, frame.width);
-  qv_web_present(rgba_.data(), frame.width, frame.height);
+  for (int y = 0; y < frame->height; ++y, out += frame->width) row_to_rgba(frame->row(y), out, frame->width);
+  frame_pending_ = true;
+  qv_web_flipped();
 }
 
 }  // namespace platform::host::web

@@ -9,10 +9,7 @@
 namespace platform::host::sdl {
 namespace {
 
-const std::uint16_t* row_of(const FrameView& frame, int y) {
-  return reinterpret_cast<const std::uint16_t*>(reinterpret_cast<const unsigned char*>(frame.pixels) +
-                                                static_cast<std::ptrdiff_t>(y) * frame.pitch_bytes);
-}
+const std::uint16_t* row_of(const CheckedFrame& frame, int y) { return frame.row(y); }
 
 // First index where the rows differ, four pixels at a time; `count` if none.
 int first_difference(const std::uint16_t* a, const std::uint16_t* b, int count) {
@@ -47,7 +44,7 @@ void Bands::add(int row, int left, int right) {
   bands_[count_++] = Band{row, row + 1, left, right};
 }
 
-std::span<const Band> FrameDamage::update(const FrameView& frame) {
+std::span<const Band> FrameDamage::update(const CheckedFrame& frame) {
   bands_.clear();
   if (!kept_valid_ || frame.width != width_ || frame.height != height_) {
     keep_whole(frame);
@@ -67,7 +64,7 @@ std::span<const Band> FrameDamage::update(const FrameView& frame) {
   return bands_.view();
 }
 
-void FrameDamage::keep_whole(const FrameView& frame) {
+void FrameDamage::keep_whole(const CheckedFrame& frame) {
   width_ = frame.width;
   height_ = frame.height;
   kept_.resize(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_));

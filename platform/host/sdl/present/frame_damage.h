@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "band.h"
+#include "frame_rule.h"
 #include "platform/host/host.h"
 
 namespace platform::host::sdl {
@@ -39,15 +40,14 @@ class FrameDamage {
   // Compares the frame with the one kept, keeps the new one and answers the
   // changed bands: runs of changed rows, each as wide as its widest change.
   // The whole frame when nothing was kept or its size differs (allocates
-  // then, and only then); nothing when no pixel changed. The frame must be
-  // readable.
-  std::span<const Band> update(const FrameView& frame);
+  // then, and only then); nothing when no pixel changed.
+  std::span<const Band> update(const CheckedFrame& frame);
 
   // The next update answers the whole frame.
   void forget() { kept_valid_ = false; }
 
  private:
-  void keep_whole(const FrameView& frame);
+  void keep_whole(const CheckedFrame& frame);
 
   int width_ = 0;
   int height_ = 0;

@@ -28,16 +28,15 @@ void fill_bars(SDL_Surface& surface, const Rect& shown) {
 
 }  // namespace
 
-bool FrameDrawer::draw(SDL_Surface& target, const FrameView& frame, const ScaleBox& box, bool bars) {
+bool FrameDrawer::draw(SDL_Surface& target, const CheckedFrame& frame, const ScaleBox& box, bool bars) {
   Rect written;
-  return readable(frame) &&
-         draw(target, frame, box, bars, Band{0, frame.height, 0, frame.width}, written);
+  return draw(target, frame, box, bars, Band{0, frame.height, 0, frame.width}, written);
 }
 
-bool FrameDrawer::draw(SDL_Surface& target, const FrameView& frame, const ScaleBox& box, bool bars,
+bool FrameDrawer::draw(SDL_Surface& target, const CheckedFrame& frame, const ScaleBox& box, bool bars,
                        const Band& region, Rect& written) {
   const Rect& shown = box.shown;
-  if (!readable(frame) || shown.width <= 0 || shown.height <= 0 || shown.x < 0 || shown.y < 0 ||
+  if (shown.width <= 0 || shown.height <= 0 || shown.x < 0 || shown.y < 0 ||
       shown.width > target.w - shown.x || shown.height > target.h - shown.y)
     return false;
   if (bars) fill_bars(target, shown);
@@ -47,7 +46,7 @@ bool FrameDrawer::draw(SDL_Surface& target, const FrameView& frame, const ScaleB
   return draw_through_sdl(target, frame, shown);
 }
 
-Rect FrameDrawer::covered(const SDL_Surface& target, const FrameView& frame, const ScaleBox& box,
+Rect FrameDrawer::covered(const SDL_Surface& target, const CheckedFrame& frame, const ScaleBox& box,
                           const Band& region) {
   if (!scaler_writes(target)) return box.shown;
   scaler_.fit(frame.width, frame.height, box);
@@ -57,7 +56,7 @@ Rect FrameDrawer::covered(const SDL_Surface& target, const FrameView& frame, con
   return rect;
 }
 
-bool FrameDrawer::draw_scaled(SDL_Surface& target, const FrameView& frame, const ScaleBox& box,
+bool FrameDrawer::draw_scaled(SDL_Surface& target, const CheckedFrame& frame, const ScaleBox& box,
                               const Band& region, Rect& written) {
   const Rect& shown = box.shown;
   scaler_.fit(frame.width, frame.height, box);
@@ -73,19 +72,16 @@ bool FrameDrawer::draw_scaled(SDL_Surface& target, const FrameView& frame, const
   return scaled;
 }
 
-bool FrameDrawer::draw_through_sdl(SDL_Surface& target, const FrameView& frame, const Rect& shown) {
+bool FrameDrawer::draw_through_sdl(SDL_Surface& target, const CheckedFrame& frame, const Rect& shown) {
   if (!staging_ || staging_->w != frame.width || staging_->h != frame.height) {
     staging_.reset(
         SDL_CreateRGBSurfaceWithFormat(0, frame.width, frame.height, 16, SDL_PIXELFORMAT_RGB565));
     if (!staging_) return false;
     SDL_SetSurfaceBlendMode(staging_.get(), SDL_BLENDMODE_NONE);
   }
-  const auto* source = reinterpret_cast<const unsigned char*>(frame.pixels);
   auto* copy = static_cast<unsigned char*>(staging_->pixels);
   for (int y = 0; y < frame.height; ++y)
-    std::memcpy(copy + static_cast<std::ptrdiff_t>(y) * staging_->pitch,
-                source + static_cast<std::ptrdiff_t>(y) * frame.pitch_bytes,
-                static_cast<std::size_t>(frame.width) * 2);
+    std::memcpy(copy + static_cast<std::ptrdiff_t>(y) * staging_->pitch, frame.row(y), frame.row_bytes());
   SDL_Rect rect{shown.x, shown.y, shown.width, shown.height};
   return SDL_BlitScaled(staging_.get(), nullptr, &target, &rect) == 0;
 }

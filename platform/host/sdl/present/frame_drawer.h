@@ -18,35 +18,35 @@ class FrameDrawer {
  public:
   // Fills the bars around `shown` with black when `bars`, then draws the
   // frame scaled into `shown`. False (bars perhaps drawn, picture not) when
-  // the frame is unreadable or `shown` is empty or leaves the surface.
-  bool draw(SDL_Surface& target, const FrameView& frame, const ScaleBox& box, bool bars);
+  // `shown` is empty or leaves the surface.
+  bool draw(SDL_Surface& target, const CheckedFrame& frame, const ScaleBox& box, bool bars);
   // The same for the frame's `region` only (the rest of the picture is
   // left as it was); `written` is the part of the surface drawn. Screens
   // the scaler does not write get the whole picture.
-  bool draw(SDL_Surface& target, const FrameView& frame, const ScaleBox& box, bool bars,
+  bool draw(SDL_Surface& target, const CheckedFrame& frame, const ScaleBox& box, bool bars,
             const Band& region, Rect& written);
   // The part of the surface that shows the frame's `region` when drawn as
   // above: what the screen must be told changed when that region did.
-  Rect covered(const SDL_Surface& target, const FrameView& frame, const ScaleBox& box,
+  Rect covered(const SDL_Surface& target, const CheckedFrame& frame, const ScaleBox& box,
                const Band& region);
 
   // Nearest neighbour into `shown`.
-  bool draw(SDL_Surface& target, const FrameView& frame, const Rect& shown, bool bars) {
+  bool draw(SDL_Surface& target, const CheckedFrame& frame, const Rect& shown, bool bars) {
     return draw(target, frame, nearest_box(shown), bars);
   }
-  bool draw(SDL_Surface& target, const FrameView& frame, const Rect& shown, bool bars,
+  bool draw(SDL_Surface& target, const CheckedFrame& frame, const Rect& shown, bool bars,
             const Band& region, Rect& written) {
     return draw(target, frame, nearest_box(shown), bars, region, written);
   }
-  Rect covered(const SDL_Surface& target, const FrameView& frame, const Rect& shown,
+  Rect covered(const SDL_Surface& target, const CheckedFrame& frame, const Rect& shown,
                const Band& region) {
     return covered(target, frame, nearest_box(shown), region);
   }
 
  private:
-  bool draw_scaled(SDL_Surface& target, const FrameView& frame, const ScaleBox& box,
+  bool draw_scaled(SDL_Surface& target, const CheckedFrame& frame, const ScaleBox& box,
                    const Band& region, Rect& written);
-  bool draw_through_sdl(SDL_Surface& target, const FrameView& frame, const Rect& shown);
+  bool draw_through_sdl(SDL_Surface& target, const CheckedFrame& frame, const Rect& shown);
 
   BoxScaler scaler_;
   // For screens the scaler does not write: a copy of the frame SDL converts.

@@ -38,8 +38,7 @@ class FramebufferPresenter final : public Presenter {
     return true;
   }
 
-  bool present(const FrameView& frame, Clock::time_point& returned) override {
-    if (!readable(frame)) return false;
+  bool present(const CheckedFrame& frame, Clock::time_point& returned) override {
     if ((frame.width != width_ || frame.height != height_) && !set_mode(frame.width, frame.height))
       return false;
     const WindowPixels::Memory memory = pixels_->acquire();

@@ -2,17 +2,9 @@
 // Chooses how frames reach the screen. Does not present anything itself.
 #include "present/presenter.h"
 
-#include <climits>
-
 #include "gl_probe.h"
 
 namespace platform::host::sdl {
-
-bool readable(const FrameView& frame) {
-  return frame.pixels != nullptr && frame.width > 0 && frame.height > 0 &&
-         frame.pitch_bytes >= static_cast<std::ptrdiff_t>(frame.width) * 2 &&
-         frame.pitch_bytes % 2 == 0 && frame.pitch_bytes <= INT_MAX;
-}
 
 std::unique_ptr<Presenter> Presenter::create(SDL_Window* window, Clock::duration refresh,
                                              bool gl_on_gpu) {

@@ -10,6 +10,7 @@
 
 #include <memory>
 
+#include "frame_rule.h"
 #include "platform/host/host.h"
 #include "platform/settings/settings.h"
 #include "present/refresh_timeline.h"
@@ -52,9 +53,9 @@ class Presenter {
   virtual settings::Scale scale() const = 0;
   // The mode's size; frames of another size switch to theirs.
   virtual bool set_mode(int width, int height) = 0;
-  // Shows the frame; true when it reached the screen, with `returned` set to
-  // when the present came back.
-  virtual bool present(const FrameView& frame, Clock::time_point& returned) = 0;
+  // Shows the frame (checked once, by the host); true when it reached the
+  // screen, with `returned` set to when the present came back.
+  virtual bool present(const CheckedFrame& frame, Clock::time_point& returned) = 0;
   // Shows the last frame again (after the window was uncovered).
   virtual void redraw() = 0;
   // Black everywhere, until a frame comes.
@@ -68,9 +69,5 @@ std::unique_ptr<Presenter> make_renderer_presenter(SdlPtr<SDL_Renderer> renderer
 std::unique_ptr<Presenter> make_framebuffer_presenter(SDL_Window* window);
 class WindowPixels;
 std::unique_ptr<Presenter> make_framebuffer_presenter(std::unique_ptr<WindowPixels> pixels);
-
-// A frame that can be read: pixels, a positive size, rows at least a row
-// long, pitch even and within int.
-bool readable(const FrameView& frame);
 
 }  // namespace platform::host::sdl

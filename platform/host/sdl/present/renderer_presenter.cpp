@@ -3,7 +3,7 @@
 // is the mode's size and the renderer stretches it into the scale's box,
 // nearest-neighbour; for sharp first into a texture of the whole multiple,
 // which is then drawn into the box linearly.
-#include <climits>
+#include <cstring>
 
 #include "present/presenter.h"
 #include "scale_box.h"
@@ -43,12 +43,10 @@ class RendererPresenter final : public Presenter {
     return true;
   }
 
-  bool present(const FrameView& frame, Clock::time_point& returned) override {
-    if (!readable(frame)) return false;
+  bool present(const CheckedFrame& frame, Clock::time_point& returned) override {
     if ((frame.width != width_ || frame.height != height_) && !set_mode(frame.width, frame.height))
       return false;
-    if (SDL_UpdateTexture(texture_.get(), nullptr, frame.pixels, static_cast<int>(frame.pitch_bytes)) != 0)
-      return false;
+    if (!upload(frame)) return false;
     has_frame_ = true;
     draw();
     returned = Clock::now();
@@ -71,6 +69,20 @@ class RendererPresenter final : public Presenter {
   void window_changed() override {}
 
  private:
+  // A top-down frame goes up as it is; a bottom-up one a row at a time,
+  // since a texture's rows are top-down.
+  bool upload(const CheckedFrame& frame) {
+    if (frame.top_down())
+      return SDL_UpdateTexture(texture_.get(), nullptr, frame.pixels, static_cast<int>(frame.pitch_bytes)) == 0;
+    void* memory = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(texture_.get(), nullptr, &memory, &pitch) != 0) return false;
+    auto* out = static_cast<unsigned char*>(memory);
+    for (int y = 0; y < frame.height; ++y, out += pitch) std::memcpy(out, frame.row(y), frame.row_bytes());
+    SDL_UnlockTexture(texture_.get());
+    return true;
+  }
+
   void draw() {
     int out_w = 0;
     int out_h = 0;

@@ -100,7 +100,7 @@ class HeadlessHost : public Host {
   bool wait_for_refresh(std::chrono::microseconds max_wait) override;
 
  private:
-  void show_on_output(const FrameView& frame);
+  void show_on_output(const CheckedFrame& frame);
 
   // Virtual time in nanoseconds; GetTickCount is its milliseconds, wrapped.
   Clock::time_point now_{};
@@ -111,6 +111,7 @@ class HeadlessHost : public Host {
   std::deque<CapturedFrame> frames_;
   std::size_t frame_limit_ = 64;
   bool fullscreen_ = false;
+  WindowId fullscreen_window_ = 0;
   int fullscreen_width_ = 0;
   int fullscreen_height_ = 0;
   bool cursor_visible_ = true;

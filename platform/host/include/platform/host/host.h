@@ -2,7 +2,29 @@
 // The one seam between the stand-in platform and the real machine. USER32,
 // KERNEL32's clock and the Quorvel device talk to a Host; nothing above them
 // sees it. Three hosts exist: SDL2 (a real screen), the browser page (the web
-// build) and headless (tests).
+// build) and headless (tests); the build names the program's (QV_HOST).
+//
+// What a host implements and honours (tests/host_conformance holds every
+// host to it):
+//  - Every virtual below, and make_default_host() in a file of its own
+//    (the program links the host QV_HOST names, whole).
+//  - The frame rule: present() takes a frame only through
+//    CheckedFrame::check (platform/host/src/frame_rule.h), once, and shows
+//    what it passed the same way up, a bottom-up one (negative pitch)
+//    included; a frame that fails it leaves the last one shown, and is
+//    still paced, so no caller spins.
+//  - The pace: the mode's 60 Hz on any display, kept by the shared
+//    RefreshTimeline (frame_pace.h) and nothing else; wait_for_refresh()
+//    says when the last frame is on the screen, and waits at most max_wait.
+//  - Activation and loss: the platform's focus gained and lost reach the
+//    listeners as FocusGained and FocusLost for the program's window, in the
+//    order they came.
+//  - Close: the platform's close request is one CloseRequested for the main
+//    window; destroying the fullscreen window gives the screen back, and
+//    nothing presented after it is shown.
+//  - The yield: pump_events() never blocks (but for the page's turn, below)
+//    and wait_events() blocks at most its timeout; once the mode is set,
+//    present() allocates nothing.
 #pragma once
 
 #include <chrono>
@@ -32,7 +54,9 @@ struct Picture {
   std::vector<std::uint32_t> argb;
 };
 
-// One presented frame: RGB565 pixels, top row first.
+// One presented frame: RGB565 pixels, `pixels` its top row, each next row
+// pitch_bytes further on: a negative pitch is a bottom-up buffer. Held to the
+// frame rule (frame_rule.h) by every host.
 struct FrameView {
   const std::uint16_t* pixels = nullptr;
   int width = 0;
