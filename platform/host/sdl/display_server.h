@@ -29,6 +29,9 @@ class DisplayServer {
   // Empty while the connection `window` is shown through works; else why it
   // broke.
   virtual std::string connection_broken(SDL_Window* /*window*/) { return {}; }
+  // The descriptor of that connection, for a thread that only waits for it
+  // to become readable; -1 where there is none.
+  virtual int connection_fd(SDL_Window* /*window*/) { return -1; }
 
   // Maps the window and waits until it is; false when it never was.
   virtual bool map(SDL_Window* /*window*/) { return true; }

@@ -27,7 +27,6 @@
 #include "scale_box.h"
 #include "screens.h"
 #include "session/close_signals.h"
-#include "session/display_fd.h"
 #include "video_start.h"
 #include "window_fit.h"
 
@@ -340,7 +339,7 @@ void SdlHost::pump_events() {
   // No window of the process is active: the program's loop spins until one
   // is, so let it have only what nobody else wants.
   if (focus_lost && SDL_GetKeyboardFocus() == nullptr)
-    background_.set_idle(true, display_fd(sdl_window(windows_.main())));
+    background_.set_idle(true, display_->connection_fd(sdl_window(windows_.main())));
   // A message woke it and left it in the background: back to the idle class
   // once things are quiet.
   background_.lower_again(taken > 0);

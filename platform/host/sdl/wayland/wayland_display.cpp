@@ -23,6 +23,13 @@ class WaylandDisplay final : public DisplayServer {
   }
   // SDL's driver asks to quit when the compositor goes away.
   std::string connection_broken(SDL_Window* window) override { return display_connection_broken(window); }
+  int connection_fd(SDL_Window* window) override {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (window == nullptr || SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_WAYLAND)
+      return -1;
+    return wl_display_get_fd(info.info.wl.display);
+  }
   // SDL asks for fullscreen on the output its window's place is on.
   bool places_fullscreen() const override { return true; }
   // A configure the compositor sent before it saw the request makes SDL

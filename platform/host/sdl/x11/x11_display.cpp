@@ -18,6 +18,10 @@ constexpr std::chrono::milliseconds kMapPatience{5000};
 class X11Display final : public DisplayServer {
  public:
   void started() override { x11_end_on_lost_server(); }
+  int connection_fd(SDL_Window* window) override {
+    const X11Window* x = of(window);
+    return x != nullptr ? ConnectionNumber(x->display) : -1;
+  }
   // SDL's show waits for the map with no end, and a window manager that is
   // only starting may drop the request: this asks again.
   bool map(SDL_Window* window) override {
