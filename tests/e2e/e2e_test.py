@@ -573,6 +573,21 @@ exec unshare --pid --fork --mount-proc "$@"
 """
 
 
+def runs_program(pid, program):
+    """True when the process is the program, itself or under an emulator."""
+    comm = read_file(f"/proc/{pid}/comm") or ""
+    if comm == "Quorvel":
+        return True
+    if not comm.startswith("qemu"):
+        return False
+    try:
+        with open(f"/proc/{pid}/cmdline", "rb") as cmdline:
+            args = cmdline.read().split(b"\0")
+    except OSError:
+        return False
+    return os.fsencode(program) in args
+
+
 def run_in_a_pid_namespace(run, program):
     """Started in a pid namespace from a shell with a job: the shell's group
     keeps its nice when the program loses the focus, and after a SIGKILL."""
@@ -590,7 +605,7 @@ def run_in_a_pid_namespace(run, program):
         desk.x("xdotool", "windowminimize", str(window))
         run.wait_state(window, "Iconic")
         time.sleep(GROUP_SETTLED)
-        programs = [pid for pid in dt.session_members(shell.pid) if read_file(f"/proc/{pid}/comm") == "Quorvel"]
+        programs = [pid for pid in dt.session_members(shell.pid) if runs_program(pid, program)]
         assert len(programs) == 1, f"expected the program in the shell's session: {programs}"
         run.log(f"pid namespace, minimised: class {thread_policy(programs[0])}, the job's group nice "
                 f"{group_nice(job)}")
