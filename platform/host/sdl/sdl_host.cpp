@@ -48,27 +48,6 @@ constexpr std::chrono::milliseconds kFocusLook{500};
 // pump_events() must return even if handling an event makes new ones.
 constexpr int kEventsPerPump = 1024;
 
-// The window's changes that decide whether a focus loss still calls for a
-// minimise.
-std::optional<FocusMinimise::Change> focus_change(const SDL_Event& event) {
-  if (event.type != SDL_WINDOWEVENT) return std::nullopt;
-  switch (event.window.event) {
-    case SDL_WINDOWEVENT_FOCUS_LOST:
-      return FocusMinimise::Change::FocusLost;
-    case SDL_WINDOWEVENT_FOCUS_GAINED:
-      return FocusMinimise::Change::FocusGained;
-    case SDL_WINDOWEVENT_MINIMIZED:
-      return FocusMinimise::Change::Minimized;
-    case SDL_WINDOWEVENT_HIDDEN:
-      return FocusMinimise::Change::Hidden;
-    case SDL_WINDOWEVENT_RESTORED:
-    case SDL_WINDOWEVENT_SHOWN:
-      return FocusMinimise::Change::Restored;
-    default:
-      return std::nullopt;
-  }
-}
-
 // A display that broke under a running program is a failure, as Xlib makes
 // it on X11: one line, exit code 1.
 [[noreturn]] void end_for_lost_display(const std::string& why) {
@@ -307,16 +286,10 @@ void SdlHost::set_cursor_visible(bool visible) {
 void SdlHost::pump_events() {
   if (!video_started_) return;
   deliver_close_signal();
-  bool focus_lost = false;
+  focus_lost_in_pump_ = false;
   int taken = 0;
-  const auto take = [this, &focus_lost, &taken](const SDL_Event& event) {
+  const auto take = [this, &taken](const SDL_Event& event) {
     ++taken;
-    if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
-      background_.set_idle(false);  // before the activation can draw anything
-    if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE)
-      background_.stay_awake();  // a close is not background work
-    if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
-      focus_lost = true;
     handle(event);
   };
   if (held_event_) {
@@ -338,7 +311,7 @@ void SdlHost::pump_events() {
   follow_refresh();
   // No window of the process is active: the program's loop spins until one
   // is, so let it have only what nobody else wants.
-  if (focus_lost && SDL_GetKeyboardFocus() == nullptr)
+  if (focus_lost_in_pump_ && SDL_GetKeyboardFocus() == nullptr)
     background_.set_idle(true, display_->connection_fd(sdl_window(windows_.main())));
   // A message woke it and left it in the background: back to the idle class
   // once things are quiet.
@@ -406,48 +379,86 @@ void SdlHost::wait_events(std::chrono::milliseconds timeout) {
   if (SDL_WaitEventTimeout(&event, static_cast<int>(ms)) == 1) held_event_ = event;
 }
 
-void SdlHost::handle(const SDL_Event& event) {
-  if (event.type == SDL_QUIT) {
-    // SDL may ask to quit because the display server went away.
-    for (const Window& w : windows_.entries()) {
-      const std::string broken = display_->connection_broken(w.sdl.get());
-      if (!broken.empty()) end_for_lost_display(broken);
+bool SdlHost::handle_window_event(const SDL_WindowEvent& event, bool on_fullscreen) {
+  // The window's changes that decide whether a focus loss still calls for a
+  // minimise.
+  std::optional<FocusMinimise::Change> change;
+  switch (event.event) {
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+    case SDL_WINDOWEVENT_FOCUS_LOST: {
+      const bool gained = event.event == SDL_WINDOWEVENT_FOCUS_GAINED;
+      if (gained) {
+        background_.set_idle(false);  // before the activation can draw anything
+      } else {
+        focus_lost_in_pump_ = true;
+      }
+      if (on_fullscreen) {
+        if (!gained) host_keys_.forget();
+        if (switch_focus_.on_focus(gained, Clock::now()) != SwitchFocus::Verdict::Deliver) return false;
+      }
+      change = gained ? FocusMinimise::Change::FocusGained : FocusMinimise::Change::FocusLost;
+      break;
     }
+    case SDL_WINDOWEVENT_MINIMIZED:
+      change = FocusMinimise::Change::Minimized;
+      break;
+    case SDL_WINDOWEVENT_HIDDEN:
+      change = FocusMinimise::Change::Hidden;
+      break;
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_SHOWN:
+      change = FocusMinimise::Change::Restored;
+      break;
+    case SDL_WINDOWEVENT_EXPOSED:
+      // Uncovered (restored, say): show the last frame again; a paused
+      // program would otherwise leave the screen empty until its next flip.
+      if (on_fullscreen) fullscreen_->presenter->redraw();
+      break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+      if (on_fullscreen) fullscreen_->presenter->window_changed();
+      break;
+    case SDL_WINDOWEVENT_CLOSE:
+      background_.stay_awake();  // a close is not background work
+      break;
+    default:
+      break;
   }
+  if (change && on_fullscreen && !fullscreen_->windowed) minimise_.on_change(*change, Clock::now());
+  return true;
+}
+
+void SdlHost::handle(const SDL_Event& event) {
   const WindowId window = find_by_sdl_id(sdl_window_of(event));
   const bool on_fullscreen = window != 0 && fullscreen_ && fullscreen_->window == window;
-  if (event.type == SDL_KEYDOWN || event.type == SDL_KEYUP) {
-    const HostKeys::Action action = host_keys_.on_key(event.type == SDL_KEYDOWN, event.key.keysym.sym,
-                                                      event.key.keysym.mod, event.key.repeat != 0);
-    if (action == HostKeys::Action::Switch && on_fullscreen) switch_view();
-    if (action != HostKeys::Action::Pass) return;
-  }
-  if (on_fullscreen && event.type == SDL_WINDOWEVENT &&
-      (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST || event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)) {
-    const bool gained = event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED;
-    if (!gained) host_keys_.forget();
-    if (switch_focus_.on_focus(gained, Clock::now()) != SwitchFocus::Verdict::Deliver) return;
-  }
-  if (on_fullscreen && !fullscreen_->windowed) {
-    if (const std::optional<FocusMinimise::Change> change = focus_change(event))
-      minimise_.on_change(*change, Clock::now());
-  }
-
-  if (on_fullscreen && event.type == SDL_WINDOWEVENT &&
-      event.window.event == SDL_WINDOWEVENT_EXPOSED) {
-    // Uncovered (restored, say): show the last frame again; a paused program
-    // would otherwise leave the screen empty until its next flip.
-    fullscreen_->presenter->redraw();
-  }
-  if (on_fullscreen && event.type == SDL_WINDOWEVENT &&
-      event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
-    fullscreen_->presenter->window_changed();
-  if (event.type == SDL_SYSWMEVENT && fullscreen_ && !fullscreen_->windowed) {
-    if (const Window* shown = windows_.find(fullscreen_->window)) {
-      if (const std::optional<SDL_Rect> area = display_->refit_after_resize(*event.syswm.msg, shown->sdl.get())) {
-        place_window(shown->sdl.get(), *area);
+  switch (event.type) {
+    case SDL_QUIT:
+      // SDL may ask to quit because the display server went away.
+      for (const Window& w : windows_.entries()) {
+        const std::string broken = display_->connection_broken(w.sdl.get());
+        if (!broken.empty()) end_for_lost_display(broken);
       }
+      break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+      const HostKeys::Action action = host_keys_.on_key(event.type == SDL_KEYDOWN, event.key.keysym.sym,
+                                                        event.key.keysym.mod, event.key.repeat != 0);
+      if (action == HostKeys::Action::Switch && on_fullscreen) switch_view();
+      if (action != HostKeys::Action::Pass) return;
+      break;
     }
+    case SDL_WINDOWEVENT:
+      if (!handle_window_event(event.window, on_fullscreen)) return;
+      break;
+    case SDL_SYSWMEVENT:
+      if (fullscreen_ && !fullscreen_->windowed) {
+        if (const Window* shown = windows_.find(fullscreen_->window)) {
+          if (const std::optional<SDL_Rect> area = display_->refit_after_resize(*event.syswm.msg, shown->sdl.get()))
+            place_window(shown->sdl.get(), *area);
+        }
+      }
+      break;
+    default:
+      break;
   }
 
   std::optional<Event> out = translate_event(event, window, windows_.main());

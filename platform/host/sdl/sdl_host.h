@@ -81,7 +81,11 @@ class SdlHost final : public Host {
 
   bool start_video();
   WindowId find_by_sdl_id(std::uint32_t sdl_id) const;
+  // Each event is looked at here once: what the host does about it, then
+  // what the program gets.
   void handle(const SDL_Event& event);
+  // False when the event is kept from the program.
+  bool handle_window_event(const SDL_WindowEvent& event, bool on_fullscreen);
   // A close signal becomes the main window's close request, once.
   void deliver_close_signal();
   // A program in exclusive mode is minimised when it loses the focus, so the
@@ -123,6 +127,8 @@ class SdlHost final : public Host {
   Clock::time_point epoch_;
   RefreshTimeline timeline_;
   std::optional<SDL_Event> held_event_;
+  // A window of the process lost the focus during this pump.
+  bool focus_lost_in_pump_ = false;
   bool close_delivered_ = false;
   FocusMinimise minimise_;
   HostKeys host_keys_;
