@@ -1,18 +1,19 @@
 // SPDX-License-Identifier: MIT
 // What the host does differently on each display server under SDL. SDL
 // alone (its dummy and offscreen drivers, say) is this class as it is; the
-// X server and a Wayland compositor each have their own. The host asks this,
-// never which driver runs.
+// X server and a Wayland compositor each have their own; start_sdl_video
+// picks one. The host asks this, never which driver runs.
 #pragma once
 
 #include <SDL.h>
-#include <SDL_syswm.h>
 
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "gl_probe.h"
+
+struct SDL_SysWMmsg;
 
 namespace platform::host::sdl {
 
@@ -72,13 +73,5 @@ class DisplayServer {
   // window is on); else the server lists them itself.
   virtual bool screens_are_sdl_displays() const { return true; }
 };
-
-// Before SDL's video starts: every server's name for the window (the X
-// class, the Wayland app id) names the desktop entry, so that a dock ties the
-// window to its launcher. A name the user set stays.
-void name_windows_for_desktop_entry();
-
-// For the video driver SDL started on; never null.
-std::unique_ptr<DisplayServer> make_display_server();
 
 }  // namespace platform::host::sdl

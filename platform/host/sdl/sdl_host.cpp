@@ -174,13 +174,12 @@ bool SdlHost::start_video() {
   // the CPU.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   skip_starting_a_session_bus();
-  name_windows_for_desktop_entry();
-  if (!start_sdl_video()) {
+  display_ = start_sdl_video();
+  if (!display_) {
     video_refused_ = true;
     return false;
   }
   video_started_ = true;
-  display_ = make_display_server();
   display_->started();
   gl_windows_ = display_->gl_windows();
   check_display_setting();

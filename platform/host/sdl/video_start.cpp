@@ -17,8 +17,10 @@
 
 #include "platform/startup_failure.h"
 #include "session/close_signals.h"
+#include "wayland/wayland_display.h"
 #include "wayland/wayland_keyboard_guard.h"
 #include "wayland/wayland_probe.h"
+#include "x11/x11_display.h"
 
 namespace platform::host::sdl {
 namespace {
@@ -162,29 +164,35 @@ std::string no_display_reason(const char* requested, const char* display, const 
   return why;
 }
 
-bool start_sdl_video() {
+std::unique_ptr<DisplayServer> start_sdl_video() {
   const char* requested = std::getenv("SDL_VIDEODRIVER");
+  // Every server's name for the window (the X class, the Wayland app id)
+  // names the desktop entry, so that a dock ties the window to its launcher.
+  // SDL 2.26 reads these from the environment only; a name the user set
+  // stays.
+  ::setenv("SDL_VIDEO_X11_WMCLASS", QV_APP_ID, 0);
+  ::setenv("SDL_VIDEO_WAYLAND_WMCLASS", QV_APP_ID, 0);
   // With XRandR, SDL lists the displays of every screen at the same place
   // and puts windows on the first: screen 0. Without it, SDL knows only the
   // screen the display name asks for.
   if (x11_screen_named(std::getenv("DISPLAY")) != 0) SDL_SetHint(SDL_HINT_VIDEO_X11_XRANDR, "0");
   if (const std::optional<std::string> scarce = scarce_descriptors()) {
     refuse_start(*scarce);
-    return false;
+    return nullptr;
   }
   {
     const StartDeadline deadline(kAnswerLimit, no_display_line(silent_display_reason()));
     const QuietWaylandLog quiet;
     if (may_start_wayland(requested) && probe_wayland_seat() == WaylandSeat::Missing) {
       refuse_start("the Wayland display " + wayland_display_name() + " has no input seat");
-      return false;
+      return nullptr;
     }
     // In place before SDL binds a keyboard; it stands aside on X11.
     wayland_keyboard_guarded();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
       say(no_display_reason(requested, std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY")) + " (" +
           SDL_GetError() + ")");
-      return false;
+      return nullptr;
     }
   }
   const char* driver = SDL_GetCurrentVideoDriver();
@@ -192,9 +200,11 @@ bool start_sdl_video() {
   if (shows_nothing(name) && !driver_named(requested, name)) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     say(no_display_reason(requested, std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY")));
-    return false;
+    return nullptr;
   }
-  return true;
+  if (name == "x11") return make_x11_display();
+  if (name == "wayland") return make_wayland_display();
+  return std::make_unique<DisplayServer>();
 }
 
 }  // namespace platform::host::sdl

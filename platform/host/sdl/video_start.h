@@ -3,11 +3,15 @@
 // (SDL's offscreen and dummy ones) only when SDL_VIDEODRIVER names it, and no
 // Wayland display without an input seat (SDL's own start crashes there).
 // Notes why for the start-up failure line. Does not choose among real
-// drivers: SDL does.
+// drivers: SDL does; then the display server it started on is chosen here,
+// the one place that knows them all.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
+
+#include "display_server.h"
 
 namespace platform::host::sdl {
 
@@ -28,8 +32,9 @@ int x11_screen_named(const char* display);
 // (SDL_VIDEODRIVER) leaves SDL free to try it.
 std::string no_display_reason(const char* requested, const char* display, const char* wayland_display);
 
-// SDL_InitSubSystem(SDL_INIT_VIDEO) under the rules above. False (video not
-// started, the reason noted) when refused or when SDL fails.
-bool start_sdl_video();
+// SDL_InitSubSystem(SDL_INIT_VIDEO) under the rules above, and the display
+// server SDL started on. Null (video not started, the reason noted) when
+// refused or when SDL fails.
+std::unique_ptr<DisplayServer> start_sdl_video();
 
 }  // namespace platform::host::sdl
