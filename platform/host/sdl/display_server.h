@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "display_refresh.h"
 #include "gl_probe.h"
 
 struct SDL_SysWMmsg;
@@ -68,6 +69,10 @@ class DisplayServer {
   virtual bool frames_windows(SDL_Window* /*window*/) { return true; }
   // Whether a window leaving fullscreen is put back where it was for us.
   virtual bool restores_place(SDL_Window* /*window*/) { return false; }
+
+  // The refresh of the display the window is on, followed while playing;
+  // never null.
+  virtual std::unique_ptr<DisplayRefresh> refresh(SDL_Window* window) { return sdl_display_refresh(window); }
 
   // Whether the screens are SDL's displays (and SDL knows which one a
   // window is on); else the server lists them itself.

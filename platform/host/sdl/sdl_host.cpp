@@ -510,7 +510,7 @@ bool SdlHost::enter_fullscreen(WindowId window, int width, int height) {
         return false;
     }
     std::unique_ptr<DisplayRefresh> refresh =
-        options_.display_refresh_hz > 0 ? nullptr : DisplayRefresh::of(target);
+        options_.display_refresh_hz > 0 ? nullptr : display_->refresh(target);
     const int refresh_hz = refresh ? refresh->hz() : options_.display_refresh_hz;
     const Clock::duration period = refresh_period(refresh_hz);
     std::unique_ptr<Presenter> presenter = Presenter::create(target, period, gl_windows_);

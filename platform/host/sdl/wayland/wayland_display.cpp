@@ -37,6 +37,7 @@ class WaylandDisplay final : public DisplayServer {
   // windowed size, which the compositor then keeps in fullscreen too. A
   // resizable window is not pinned.
   bool resizable_in_fullscreen() const override { return true; }
+  std::unique_ptr<DisplayRefresh> refresh(SDL_Window* window) override { return make_wayland_refresh(window); }
   // SDL puts the window back where it was.
   bool restores_place(SDL_Window*) override { return true; }
 };
