@@ -853,6 +853,33 @@ def run_without_display(run, program):
         assert named in lines[0], f"expected the line to say {named!r}: {said!r}"
 
 
+def run_with_integer_scale(run, program):
+    """--scale=integer on a 1920 x 1080 screen: the mode doubled to 1280 x 960,
+    centred, every mode pixel a uniform 2 x 2 block, black all around, and
+    Alt+F4 closes it with nothing said. Fit would fill the height instead."""
+    desk = run.desk
+    shown = ((desk.width - 1280) // 2, (desk.height - 960) // 2, 1280, 960)
+    with tempfile.TemporaryFile() as stderr:
+        process = desk.start(run.command(program) + ["--scale=integer"], cwd=desk.env["HOME"],
+                             stderr=stderr)
+        window = dt.wait_for("the program's window", lambda: desk.windows_named(TITLE), 15)[0]
+
+        def doubled():
+            view = SceneView(desk.screenshot(), run.markers, shown=shown)
+            return view if view.scene_complete() and view.bars_black() else None
+
+        view = dt.wait_for("the scene doubled and centred", doubled, 15)
+        image, (sx, sy, _, _) = view.image, shown
+        uneven = [(x, y) for y in range(480) for x in range(640)
+                  if len({image.pixel(sx + 2 * x + i, sy + 2 * y + j) for i in (0, 1) for j in (0, 1)}) != 1]
+        run.log(f"--scale=integer: shown at {shown}, {len(uneven)} uneven 2 x 2 blocks")
+        assert not uneven, f"mode pixels not doubled whole, first at {uneven[:5]}"
+        close_with_alt_f4(run, process, window)
+        stderr.seek(0)
+        said = stderr.read().decode(errors="replace")
+    assert said == "", f"expected nothing on stderr with --scale=integer: {said!r}"
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("--program", required=True, help="the built executable")
@@ -906,6 +933,10 @@ def main():
         run = Run(desk, default_markers(), launcher)
         run.log(f"bare X server {desk.display} at {desk.width}x{desk.height}, to be split into two monitors")
         run_on_monitors(run, program)
+    with dt.Desktop(1920, 1080) as desk:
+        run = Run(desk, default_markers(), launcher)
+        run.log(f"desktop {desk.display} at {desk.width}x{desk.height}")
+        run_with_integer_scale(run, program)
     run_without_display(run, program)
     run_on_silent_display(run, program)
     print(f"end-to-end passed in {time.monotonic() - START:.1f} s", flush=True)
