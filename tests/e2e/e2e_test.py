@@ -667,16 +667,15 @@ def run_short_of_descriptors(run, program):
     one for its idle watcher. So below 8 it refuses with one line naming them,
     and with 8 the scene plays and closes as always, and nothing is said. A
     sanitizer build needs two more (its runtime opens a pipe of its own the
-    first time it checks an object's type); with fewer than 8 its runtime
-    cannot even check the objects made before the program's first line
-    runs, so only 8 and 9 are asked to say so."""
+    first time it checks an object's type), and counts them before any object
+    of the program is made."""
     if run.launcher:
         # The emulator needs descriptors of its own before the program starts.
         run.log("ulimit -n 4 and 5: not tried under an emulator")
         return
     spare = 2 if sanitized(program) else 0
     fewest = 8 + spare
-    for limit in range(fewest - 2 if spare else 4, fewest):
+    for limit in range(4, fewest):
         result = subprocess.run(run.command(program), env=run.desk.env, cwd=run.desk.env["HOME"],
                                 stdin=subprocess.DEVNULL, capture_output=True, timeout=15,
                                 preexec_fn=lambda: resource.setrlimit(resource.RLIMIT_NOFILE, (limit, limit)))
