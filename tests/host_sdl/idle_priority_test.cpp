@@ -242,12 +242,26 @@ class FakeGroup final : public SessionGroup {
     nice_ = nice;
     return 0;
   }
+  bool guard(int, int, int, int) override {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    if (!may_guard_) return false;
+    ++guards_;
+    guarded_ = true;
+    return true;
+  }
+  void unguard(bool) override {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    guarded_ = false;
+  }
   int nice() const { return locked([&] { return nice_; }); }
   int asked_alone() const { return locked([&] { return asked_alone_; }); }
   std::vector<int> writes() const { return locked([&] { return writes_; }); }
   int caller_writes() const { return locked([&] { return caller_writes_; }); }
   void refuse(int count) { locked([&] { return refusals_ = count; }); }
   void caller(std::thread::id id) { locked([&] { caller_ = id; return 0; }); }
+  void may_guard(bool may) { locked([&] { may_guard_ = may; return 0; }); }
+  bool guarded() const { return locked([&] { return guarded_; }); }
+  int guards() const { return locked([&] { return guards_; }); }
 
  private:
   mutable std::mutex mutex_;
@@ -258,6 +272,9 @@ class FakeGroup final : public SessionGroup {
   std::vector<int> writes_;
   std::thread::id caller_;
   int caller_writes_ = 0;
+  bool may_guard_ = true;
+  bool guarded_ = false;
+  int guards_ = 0;
 };
 
 // Polls for what another thread brings about; false after five seconds.
