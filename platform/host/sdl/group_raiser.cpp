@@ -147,15 +147,36 @@ bool GroupRaiser::start(int nice, int display, int close_fd, int wake) {
   const int length = std::snprintf(number, sizeof number, "%d", nice);
   int pipe_fds[2];
   if (::pipe2(pipe_fds, O_CLOEXEC) != 0) return false;
+  // Closed by the helper once it is in a group of its own: until then it is
+  // in ours, and would starve there with it once it is lowered.
+  int ready[2];
+  if (::pipe2(ready, O_CLOEXEC) != 0) {
+    ::close(pipe_fds[0]);
+    ::close(pipe_fds[1]);
+    return false;
+  }
   const pid_t child = ::fork();
   if (child == 0) helper(parent, pipe_fds[0], display, close_fd, wake, path, number, length, nice);
   ::close(pipe_fds[0]);
+  ::close(ready[1]);
   if (child < 0) {
     ::close(pipe_fds[1]);
+    ::close(ready[0]);
     return false;
   }
   pid_ = child;
   control_ = pipe_fds[1];
+  char nothing = 0;
+  while (::read(ready[0], &nothing, 1) < 0 && errno == EINTR) {
+  }
+  ::close(ready[0]);
+  // One that gave up on the way (its parent gone, no session) is no use.
+  if (::waitpid(child, nullptr, WNOHANG) != 0) {
+    ::close(control_);
+    control_ = -1;
+    pid_ = -1;
+    return false;
+  }
   return true;
 }
 
