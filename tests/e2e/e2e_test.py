@@ -615,7 +615,10 @@ def run_short_of_descriptors(run, program):
     The program holds two descriptors of its own before the display starts
     (its close signals' and their watcher's) and asks for three more free: the
     display's connection, what it opens beside, and a picture at a time, then
-    one for its idle watcher. So below 8 it refuses with one line naming them,
+    one for its idle watcher (while its group is lowered, its end of a pipe
+    to the helper outside the group as well, four for a moment at the
+    helper's start; without them the group is left as it is, which this
+    check does not reach: the program is never minimised). So below 8 it refuses with one line naming them,
     and with 8 the scene plays and closes as always, and nothing is said. A
     sanitizer build needs two more (its runtime opens a pipe of its own the
     first time it checks an object's type); with fewer than 8 its runtime
