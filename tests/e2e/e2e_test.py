@@ -486,11 +486,16 @@ def run_minimised_beside_loops_in_other_groups(run, program):
                 run.wait_state(window, "Iconic")
                 loops = [subprocess.Popen(loop, start_new_session=True) for _ in range(BUSY_LOOPS)]
                 time.sleep(GROUP_SETTLED)
+                if not run.launcher:
+                    # Alone in its group, the program lowers it: the case in question. A
+                    # message meanwhile raises it for a while, so this waits.
+                    try:
+                        dt.wait_for("the program's group to be lowered", lambda: group_nice(process.pid) == 19, 5,
+                                    interval=0.01)
+                    except dt.Timeout:
+                        raise AssertionError("the program's own session group was not lowered") from None
                 run.log(f"minimised beside {BUSY_LOOPS} busy loops in a group each on cpu {core}: scheduling "
                         f"class {thread_policy(process.pid)}, group nice {group_nice(process.pid)}")
-                if not run.launcher:
-                    # Alone in its group, the program lowers it: the case in question.
-                    assert group_nice(process.pid) == 19, "the program's own session group was not lowered"
                 desk.x("xdotool", "windowactivate", "--sync", str(window))
                 if answer == "restore":
                     asked = time.monotonic()
