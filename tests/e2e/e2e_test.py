@@ -563,6 +563,74 @@ def run_minimised_beside_busy_loops(run, program):
             dt.end_process(shell)
 
 
+def run_minimised_beside_loops_in_other_groups(run, program):
+    """Minimised, alone in its session group, with busy loops on its core in a
+    session group each: its group is lowered, and every thread in it waits for
+    its turn beside the loops' groups; a restore still brings the scene back,
+    and Alt+F4 still closes it normally, within ALT_F4_LIMIT."""
+    desk = run.desk
+    core = max(os.sched_getaffinity(0))
+    loop = ["taskset", "-c", str(core), sys.executable, "-c", "while True: pass"]
+    for answer in ("restore", "Alt+F4"):
+        with tempfile.TemporaryFile() as stderr:
+            process = desk.start(["taskset", "-c", str(core), *run.command(program)], cwd=desk.env["HOME"],
+                                 stderr=stderr)
+            loops = []
+            try:
+                window = dt.wait_for("the program's window", lambda: desk.windows_named(TITLE), 15)[0]
+                run.wait_scene("the scene before the busy loops")
+                desk.x("xdotool", "windowminimize", str(window))
+                run.wait_state(window, "Iconic")
+                loops = [subprocess.Popen(loop, start_new_session=True) for _ in range(BUSY_LOOPS)]
+                time.sleep(GROUP_SETTLED)
+                if not run.launcher:
+                    # Alone in its group, the program lowers it: the case in question. A
+                    # message meanwhile raises it for a while, so this waits.
+                    try:
+                        dt.wait_for("the program's group to be lowered", lambda: group_nice(process.pid) == 19, 5,
+                                    interval=0.01)
+                    except dt.Timeout:
+                        raise AssertionError("the program's own session group was not lowered") from None
+                run.log(f"minimised beside {BUSY_LOOPS} busy loops in a group each on cpu {core}: scheduling "
+                        f"class {thread_policy(process.pid)}, group nice {group_nice(process.pid)}")
+                desk.x("xdotool", "windowactivate", "--sync", str(window))
+                if answer == "restore":
+                    asked = time.monotonic()
+                    try:
+                        dt.wait_for("the scene back", lambda: run.view().has_background(), ALT_F4_LIMIT,
+                                    interval=0.0)
+                    except dt.Timeout:
+                        raise AssertionError(f"no scene {ALT_F4_LIMIT} s after the restore, beside busy loops "
+                                             "in other groups") from None
+                    run.log(f"restore beside loops in other groups: the scene back after "
+                            f"{time.monotonic() - asked:.3f} s")
+                    dt.end_process(process)
+                    continue
+                dt.wait_for("the program's window to be active",
+                            lambda: desk.x("xdotool", "getactivewindow", check=False).strip() == str(window),
+                            10, interval=0.01)
+                asked = time.monotonic()
+                desk.x("xdotool", "key", "--clearmodifiers", "alt+F4")
+                try:
+                    code = dt.wait_for("the program to exit after Alt+F4",
+                                       lambda: process.poll() is not None and [process.returncode],
+                                       ALT_F4_LIMIT, interval=0.002)[0]
+                except dt.Timeout:
+                    raise AssertionError(f"Alt+F4: still running {ALT_F4_LIMIT} s after it, minimised beside "
+                                         "busy loops in other groups") from None
+                took = time.monotonic() - asked
+                stderr.seek(0)
+                said = stderr.read().decode(errors="replace")
+                run.log(f"Alt+F4 beside loops in other groups: exited with {code} after {took:.3f} s, "
+                        f"said {said!r}")
+                assert code == 0, f"expected the normal close (exit code 0) after Alt+F4, got {code}"
+                assert not said, f"the close said something: {said!r}"
+            finally:
+                for each in loops:
+                    dt.end_process(each, grace=1.0)
+                dt.end_process(process)
+
+
 # In a pid namespace of its own the program cannot see the shell and the job
 # that share its session group: it must leave the group alone.
 IN_PID_NAMESPACE = """
@@ -664,19 +732,21 @@ def run_short_of_descriptors(run, program):
     The program holds two descriptors of its own before the display starts
     (its close signals' and their watcher's) and asks for three more free: the
     display's connection, what it opens beside, and a picture at a time, then
-    one for its idle watcher. So below 8 it refuses with one line naming them,
+    one for its idle watcher (while its group is lowered, its end of a pipe
+    to the helper outside the group as well, four for a moment at the
+    helper's start; without them the group is left as it is, which this
+    check does not reach: the program is never minimised). So below 8 it refuses with one line naming them,
     and with 8 the scene plays and closes as always, and nothing is said. A
     sanitizer build needs two more (its runtime opens a pipe of its own the
-    first time it checks an object's type); with fewer than 8 its runtime
-    cannot even check the objects made before the program's first line
-    runs, so only 8 and 9 are asked to say so."""
+    first time it checks an object's type), and counts them before any object
+    of the program is made."""
     if run.launcher:
         # The emulator needs descriptors of its own before the program starts.
         run.log("ulimit -n 4 and 5: not tried under an emulator")
         return
     spare = 2 if sanitized(program) else 0
     fewest = 8 + spare
-    for limit in range(fewest - 2 if spare else 4, fewest):
+    for limit in range(4, fewest):
         result = subprocess.run(run.command(program), env=run.desk.env, cwd=run.desk.env["HOME"],
                                 stdin=subprocess.DEVNULL, capture_output=True, timeout=15,
                                 preexec_fn=lambda: resource.setrlimit(resource.RLIMIT_NOFILE, (limit, limit)))
@@ -901,6 +971,7 @@ def main():
         run_and_close(run, program)
         run_without_background(run, program)
         run_minimised_beside_busy_loops(run, program)
+        run_minimised_beside_loops_in_other_groups(run, program)
         run_in_a_pid_namespace(run, program)
         run_after_window_manager_dies(run, program)
         run_through_stops_signals_and_window_manager_deaths(run, program)

@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -242,12 +243,33 @@ class FakeGroup final : public SessionGroup {
     nice_ = nice;
     return 0;
   }
+  bool guard(int, int, int, int wake) override {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    if (!may_guard_) return false;
+    guarded_ = true;
+    wake_ = wake;
+    return true;
+  }
+  // What the helper outside the group does at a message: the group back,
+  // and a kick.
+  void given_back_from_outside(int nice) {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    nice_ = nice;
+    const std::uint64_t one = 1;
+    [[maybe_unused]] const ssize_t n = ::write(wake_, &one, sizeof one);
+  }
+  void unguard(bool) override {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    guarded_ = false;
+  }
   int nice() const { return locked([&] { return nice_; }); }
   int asked_alone() const { return locked([&] { return asked_alone_; }); }
   std::vector<int> writes() const { return locked([&] { return writes_; }); }
   int caller_writes() const { return locked([&] { return caller_writes_; }); }
   void refuse(int count) { locked([&] { return refusals_ = count; }); }
   void caller(std::thread::id id) { locked([&] { caller_ = id; return 0; }); }
+  void may_guard(bool may) { locked([&] { may_guard_ = may; return 0; }); }
+  bool guarded() const { return locked([&] { return guarded_; }); }
 
  private:
   mutable std::mutex mutex_;
@@ -258,6 +280,9 @@ class FakeGroup final : public SessionGroup {
   std::vector<int> writes_;
   std::thread::id caller_;
   int caller_writes_ = 0;
+  bool may_guard_ = true;
+  bool guarded_ = false;
+  int wake_ = -1;
 };
 
 // Polls for what another thread brings about; false after five seconds.
@@ -319,6 +344,51 @@ TEST(IdlePriorityGroup, ARefusedRestoreIsTriedAgainOffTheProgramsThreadUntilItHo
     EXPECT_TRUE(eventually([&] { return !priority.group_lowered(); }));
     EXPECT_GT(group.writes().size(), 31u);
   }).join();
+}
+
+// The group is lowered only with a helper outside it that can give it back,
+// which stays until the group is back, however it came back.
+TEST(IdlePriorityGroup, LoweredOnlyWithAHelperOutsideItThatStaysUntilItIsBack) {
+  struct Case {
+    const char* what;
+    bool may_guard;
+    bool from_outside;  // the helper gives the group back before the activation
+    std::vector<int> writes;
+  };
+  const Case cases[] = {
+      {"no helper: left as it is", false, false, {}},
+      {"given back on activation", true, false, {19, 3}},
+      {"given back by the helper: nothing more to write", true, true, {19}},
+  };
+  for (const Case& c : cases) {
+    auto owned = std::make_unique<FakeGroup>(3);
+    FakeGroup& group = *owned;
+    group.may_guard(c.may_guard);
+    std::thread([&] {
+      IdlePriority priority(std::move(owned));
+      priority.set_idle(true);
+      go_quiet(priority);
+      if (c.may_guard) {
+        ASSERT_TRUE(eventually([&] { return group.nice() == 19; })) << c.what;
+        EXPECT_TRUE(group.guarded()) << c.what;
+      } else {
+        EXPECT_TRUE(eventually([&] { return group.asked_alone() > 0; })) << c.what;
+        std::this_thread::sleep_for(IdlePriority::kGroupAfter);
+        EXPECT_FALSE(priority.group_lowered()) << c.what;
+      }
+      if (c.from_outside) {
+        group.given_back_from_outside(3);
+        // The kick wakes the program as a message would: its own thread may
+        // have read that message before the watcher saw it.
+        EXPECT_TRUE(eventually([&] { return !priority.group_lowered() && priority.woken(); })) << c.what;
+        EXPECT_FALSE(group.guarded()) << c.what;
+      }
+      priority.set_idle(false);
+      EXPECT_EQ(group.nice(), 3) << c.what;
+      EXPECT_FALSE(group.guarded()) << c.what;
+      EXPECT_EQ(group.writes(), c.writes) << c.what;
+    }).join();
+  }
 }
 
 bool may_leave_idle_class_here() {

@@ -95,7 +95,9 @@ constexpr long kFewestToRun = 3;
 // Limits above this are never short; they are not scanned either.
 constexpr rlim_t kLargestScanned = 4096;
 
-// Why the program cannot run with the descriptors it may still open.
+
+}  // namespace
+
 std::optional<std::string> scarce_descriptors() {
   rlimit limit{};
   if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY ||
@@ -111,8 +113,6 @@ std::optional<std::string> scarce_descriptors() {
          std::to_string(limit.rlim_cur) + " (ulimit -n), and the display and pictures need " +
          std::to_string(kFewestToRun);
 }
-
-}  // namespace
 
 bool driver_named(const char* requested, std::string_view driver) {
   if (empty(requested)) return false;

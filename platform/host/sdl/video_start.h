@@ -8,6 +8,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -31,6 +32,10 @@ int x11_screen_named(const char* display);
 // (WAYLAND_DISPLAY; unset, SDL tries wayland-0), each only where `requested`
 // (SDL_VIDEODRIVER) leaves SDL free to try it.
 std::string no_display_reason(const char* requested, const char* display, const char* wayland_display);
+
+// Why the program cannot run with the descriptors it may still open, if it
+// cannot.
+std::optional<std::string> scarce_descriptors();
 
 // SDL_InitSubSystem(SDL_INIT_VIDEO) under the rules above, and the display
 // server SDL started on. Null (video not started, the reason noted) when

@@ -21,6 +21,7 @@
 #include <system_error>
 
 #include "session/close_signals.h"
+#include "session/group_raiser.h"
 
 namespace platform::host::sdl {
 namespace {
@@ -84,6 +85,13 @@ class OwnSessionGroup final : public SessionGroup {
     ::close(fd);
     return error;
   }
+  bool guard(int nice, int display, int close_fd, int wake) override {
+    return raiser_.start(nice, display, close_fd, wake);
+  }
+  void unguard(bool wait) override { raiser_.end(wait); }
+
+ private:
+  GroupRaiser raiser_;
 };
 
 }  // namespace
@@ -269,9 +277,14 @@ void IdlePriority::wake(bool for_good) {
 
 void IdlePriority::restore_group() {
   if (!group_lowered_) return;
-  const int refused = group_->write_nice(group_nice_);
+  // The helper outside the group may have given it back already; another
+  // write so soon would only meet the kernel's tenth of a second.
+  int now = 0;
+  const bool back = group_->read_nice(now) && now == group_nice_;
+  const int refused = back ? 0 : group_->write_nice(group_nice_);
   group_lowered_ = refused != 0;
   restore_pending_ = group_lowered_;
+  if (!group_lowered_) group_->unguard(false);
 }
 
 void IdlePriority::kick() {
@@ -288,6 +301,9 @@ void IdlePriority::stop() {
     }
     kick();
     watcher_.join();
+    // The helper went with the thread that started it; reaped here, before
+    // the display closes.
+    group_->unguard(true);
   }
   if (kick_fd_ >= 0) ::close(kick_fd_);
   kick_fd_ = -1;
@@ -337,6 +353,10 @@ void IdlePriority::watch() {
       // connection, which the program must see at once as well).
       wake(fds[i].fd == close_fd);
     }
+    // The helper outside the group gave it back and kicked: a message or a
+    // close came, which the program's own thread may have read already.
+    int given_back = 0;
+    if (drained != 0 && group_lowered_ && group_->read_nice(given_back) && given_back == group_nice_) wake(false);
     if (restore_pending_) restore_group();
     if (group_due_ && Clock::now() >= *group_due_) {
       group_due_.reset();
@@ -346,15 +366,18 @@ void IdlePriority::watch() {
       const auto still_background = [&] { return idle_.load() && !awake_.load() && !for_good_.load(); };
       if (still_background() && !group_lowered_ && group_->read_nice(nice) && nice >= 0 &&
           nice < kBackgroundGroupNice) {
-        // The look through the process table takes a while: the program's
-        // thread must not wait for it meanwhile.
+        // The look through the process table and the helper's start take
+        // a while: the program's thread must not wait for them meanwhile.
+        const int display = display_;
         lock.unlock();
-        const bool alone = group_->ours_alone();
+        const bool guarded = group_->ours_alone() && group_->guard(nice, display, close_signal_fd(), kick_fd_);
         lock.lock();
-        if (alone && still_background() && !group_lowered_ && !group_due_ && !stopping_ &&
+        if (guarded && still_background() && !group_lowered_ && !group_due_ && !stopping_ &&
             group_->write_nice(kBackgroundGroupNice) == 0) {
           group_nice_ = nice;
           group_lowered_ = true;
+        } else if (guarded) {
+          group_->unguard(false);
         }
       }
     }

@@ -15,7 +15,10 @@
 // A lowered thread gets a core only when nobody else wants it, so it cannot
 // be relied on to notice anything: a watcher thread at the normal class
 // raises it again at the first message of any kind from the display and at
-// a close signal. The program then handles that at its normal priority, and
+// a close signal. That thread is in the lowered group too, which beside
+// other busy groups waits its turn as well: while the group is lowered, a
+// helper process outside it (group_raiser.h) gives the group its nice back
+// at the first message or close, and the group is lowered only with one. The program then handles that at its normal priority, and
 // goes back to the idle class if it is still in the background.
 //
 // Does not lower what it could not raise again. Leaving the idle class is
@@ -71,6 +74,13 @@ class SessionGroup {
   // 0, or the errno of the refusal (EAGAIN: a group's nice changed less
   // than a tenth of a second ago).
   virtual int write_nice(int nice) = 0;
+  // Starts what raises the group back to `nice`, from outside it, at the
+  // first readable of `display` or `close_fd` and then adds one to the
+  // eventfd `wake` (see group_raiser.h), before it is lowered; false when nothing could be: it then stays as it is.
+  virtual bool guard(int nice, int display, int close_fd, int wake) = 0;
+  // The group is back (or was never lowered): that ends; `wait`, until it
+  // has gone.
+  virtual void unguard(bool wait) = 0;
 };
 std::unique_ptr<SessionGroup> own_session_group();
 
