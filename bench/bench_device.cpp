@@ -33,10 +33,11 @@ class BenchDevice {
     wc.hInstance = GetModuleHandleA(NULL);
     wc.lpszClassName = "Bench Device Class";
     RegisterClassExA(&wc);
-    m_hWnd = CreateWindowExA(0, "Bench Device Class", "Device", WS_POPUP, 0, 0, 640, 480, NULL, NULL,
-                             wc.hInstance, NULL);
+    m_hWnd = CreateWindowExA(0, "Bench Device Class", "Device", WS_POPUP, 0, 0, 640, 480, NULL,
+                             NULL, wc.hInstance, NULL);
     ShowWindow(m_hWnd, SW_SHOW);
-    if (FAILED(QuorvelCreateEx(nullptr, reinterpret_cast<LPVOID*>(&m_pQuorvel), IID_IQuorvel7, nullptr)))
+    if (FAILED(QuorvelCreateEx(nullptr, reinterpret_cast<LPVOID*>(&m_pQuorvel), IID_IQuorvel7,
+                               nullptr)))
       return;
     QVSURFACEDESC2 desc{};
     desc.dwSize = QVSURFACEDESC2_DOCUMENTED_SIZE;
@@ -44,10 +45,11 @@ class BenchDevice {
     desc.dwBackBufferCount = 1;
     desc.qvsCaps.dwCaps = QVSCAPS_PRIMARYSURFACE | QVSCAPS_FLIP | QVSCAPS_COMPLEX;
     QVSCAPS2 caps{QVSCAPS_BACKBUFFER, 0, 0, 0};
-    m_bReady = SUCCEEDED(m_pQuorvel->SetCooperativeLevel(m_hWnd, QVSCL_EXCLUSIVE | QVSCL_FULLSCREEN)) &&
-               SUCCEEDED(m_pQuorvel->SetDisplayMode(640, 480, 16, 0, 0)) &&
-               SUCCEEDED(m_pQuorvel->CreateSurface(&desc, &m_pPrimary, nullptr)) &&
-               SUCCEEDED(m_pPrimary->GetAttachedSurface(&caps, &m_pBack));
+    m_bReady =
+        SUCCEEDED(m_pQuorvel->SetCooperativeLevel(m_hWnd, QVSCL_EXCLUSIVE | QVSCL_FULLSCREEN)) &&
+        SUCCEEDED(m_pQuorvel->SetDisplayMode(640, 480, 16, 0, 0)) &&
+        SUCCEEDED(m_pQuorvel->CreateSurface(&desc, &m_pPrimary, nullptr)) &&
+        SUCCEEDED(m_pPrimary->GetAttachedSurface(&caps, &m_pBack));
   }
   // False when the device did not come up: the benchmark is skipped.
   bool ready() const { return m_bReady; }
@@ -91,7 +93,8 @@ class BenchDevice {
     if (FAILED(m_pBack->Lock(nullptr, &lock, QVLOCK_WAIT, nullptr))) return false;
     for (int y = 0; y < bench::kFrameHeight; ++y)
       std::memcpy(frame.data() + static_cast<std::size_t>(y) * bench::kFrameWidth,
-                  static_cast<const std::uint8_t*>(lock.lpSurface) + static_cast<std::size_t>(y) * static_cast<std::size_t>(lock.lPitch),
+                  static_cast<const std::uint8_t*>(lock.lpSurface) +
+                      static_cast<std::size_t>(y) * static_cast<std::size_t>(lock.lPitch),
                   bench::kFrameWidth * 2);
     return SUCCEEDED(m_pBack->Unlock(nullptr));
   }
@@ -108,12 +111,14 @@ class BenchDevice {
   IQuorvelSurface7* m_pBack = nullptr;
   std::vector<IQuorvelSurface7*> m_pictures;
 
-  static bool Write(IQuorvelSurface7* surface, const std::vector<std::uint16_t>& pixels, int width, int height) {
+  static bool Write(IQuorvelSurface7* surface, const std::vector<std::uint16_t>& pixels, int width,
+                    int height) {
     QVSURFACEDESC2 lock{};
     lock.dwSize = QVSURFACEDESC2_DOCUMENTED_SIZE;
     if (FAILED(surface->Lock(nullptr, &lock, QVLOCK_WAIT, nullptr))) return false;
     for (int y = 0; y < height; ++y)
-      std::memcpy(static_cast<std::uint8_t*>(lock.lpSurface) + static_cast<std::size_t>(y) * static_cast<std::size_t>(lock.lPitch),
+      std::memcpy(static_cast<std::uint8_t*>(lock.lpSurface) +
+                      static_cast<std::size_t>(y) * static_cast<std::size_t>(lock.lPitch),
                   pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width),
                   static_cast<std::size_t>(width) * 2);
     return SUCCEEDED(surface->Unlock(nullptr));
@@ -141,8 +146,8 @@ void RunBlits(benchmark::State& state, const std::vector<bench::Placement>& plac
       state.SkipWithError("no picture surface");
       return;
     }
-    blits.push_back({source, RECT{p.left, p.top, p.left + p.width, p.top + p.height}, static_cast<DWORD>(p.x),
-                     static_cast<DWORD>(p.y)});
+    blits.push_back({source, RECT{p.left, p.top, p.left + p.width, p.top + p.height},
+                     static_cast<DWORD>(p.x), static_cast<DWORD>(p.y)});
   }
   auto draw = [&] {
     for (Blit& b : blits)

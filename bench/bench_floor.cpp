@@ -19,14 +19,20 @@ typedef std::uint8_t Store __attribute__((vector_size(32)));
 
 // The cache lines of `frame` (640 x 480 RGB565, rows packed) that hold a
 // visible pixel of the placements, each once per row, top to bottom.
-std::vector<std::uint8_t*> VisibleLines(std::uint8_t* frame, const std::vector<bench::Placement>& placed) {
+std::vector<std::uint8_t*> VisibleLines(std::uint8_t* frame,
+                                        const std::vector<bench::Placement>& placed) {
   std::vector<std::uint8_t*> lines;
   for (const bench::Placement& p : placed)
     for (int y = 0; y < p.height; ++y) {
       std::uint8_t* last = nullptr;
       for (int x = 0; x < p.width; ++x) {
-        if (p.picture->pixels[static_cast<std::size_t>((p.top + y) * p.picture->width + p.left + x)] == 0) continue;
-        const std::size_t at = (static_cast<std::size_t>(p.y + y) * bench::kFrameWidth + static_cast<std::size_t>(p.x + x)) * 2;
+        if (p.picture
+                ->pixels[static_cast<std::size_t>((p.top + y) * p.picture->width + p.left + x)] ==
+            0)
+          continue;
+        const std::size_t at = (static_cast<std::size_t>(p.y + y) * bench::kFrameWidth +
+                                static_cast<std::size_t>(p.x + x)) *
+                               2;
         std::uint8_t* line = frame + at / kLine * kLine;
         if (line != last) lines.push_back(line);
         last = line;

@@ -27,9 +27,11 @@ void RunFrames(benchmark::State& state, std::size_t frames_kept) {
   if (rig.host().frames().empty() ||
       rig.host().frames().back().at(pictures::kBackgroundMarker.x, pictures::kBackgroundMarker.y) !=
           pictures::kBackgroundMarker565 ||
-      rig.host().frames().back().at(sprite.m_x + pictures::kSpriteMarker.x, sprite.m_y + pictures::kSpriteMarker.y) !=
+      rig.host().frames().back().at(sprite.m_x + pictures::kSpriteMarker.x,
+                                    sprite.m_y + pictures::kSpriteMarker.y) !=
           pictures::kSpriteMarker565 ||
-      rig.host().frames().back().at(plane.m_x + pictures::kPlaneMarker.x, plane.m_y + pictures::kPlaneMarker.y) !=
+      rig.host().frames().back().at(plane.m_x + pictures::kPlaneMarker.x,
+                                    plane.m_y + pictures::kPlaneMarker.y) !=
           pictures::plane_marker565(plane.m_frame)) {
     state.SkipWithError("the frame was not drawn");
     return;

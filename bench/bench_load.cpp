@@ -116,8 +116,10 @@ BENCHMARK(BM_Ours_LoadPicture);
 void BM_Sdl_LoadPicture(benchmark::State& state) {
   const std::vector<std::uint8_t> file = pictures::encode_bmp24(pictures::draw_background());
   for (auto _ : state) {
-    SDL_Surface* loaded = SDL_LoadBMP_RW(SDL_RWFromConstMem(file.data(), static_cast<int>(file.size())), 1);
-    SDL_Surface* converted = loaded != nullptr ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGB565, 0) : nullptr;
+    SDL_Surface* loaded =
+        SDL_LoadBMP_RW(SDL_RWFromConstMem(file.data(), static_cast<int>(file.size())), 1);
+    SDL_Surface* converted =
+        loaded != nullptr ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGB565, 0) : nullptr;
     SDL_FreeSurface(loaded);
     if (converted == nullptr) {
       state.SkipWithError(SDL_GetError());

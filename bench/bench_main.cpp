@@ -63,14 +63,15 @@ void PrintMachine(std::FILE* out) {
   std::string supported;
   for (KernelLevel level : {KernelLevel::Baseline, KernelLevel::Avx2, KernelLevel::Avx512})
     if (platform::quorvel::level_supported(level))
-      supported += std::string(supported.empty() ? "" : ", ") + platform::quorvel::level_name(level);
+      supported +=
+          std::string(supported.empty() ? "" : ", ") + platform::quorvel::level_name(level);
   const char* cap = std::getenv("QUORVEL_CPU");
   std::fprintf(out, "\nProcessor: %s; system kernel %s\n", processor.c_str(), release);
   const char* refusal = platform::quorvel::cap_refusal(cap);
   std::fprintf(out, "Kernel level: %s (this processor runs %s; QUORVEL_CPU%s%s%s%s)\n",
                platform::quorvel::level_name(platform::quorvel::kernel_level()), supported.c_str(),
-               cap != nullptr ? "=" : " unset", cap != nullptr ? cap : "", refusal != nullptr ? ": " : "",
-               refusal != nullptr ? refusal : "");
+               cap != nullptr ? "=" : " unset", cap != nullptr ? cap : "",
+               refusal != nullptr ? ": " : "", refusal != nullptr ? refusal : "");
 }
 
 // Passes every report on to the chosen display reporter and keeps, for each
@@ -96,7 +97,8 @@ class RatioCollector : public benchmark::BenchmarkReporter {
     }
     const double ref = reference->second.seconds;
     const bool wide = platform::quorvel::kernel_level() != platform::quorvel::KernelLevel::Baseline;
-    std::fprintf(out, "\nPer pixel, as a ratio to %s (%.3f ns per pixel):\n", kReference, ref * 1e9);
+    std::fprintf(out, "\nPer pixel, as a ratio to %s (%.3f ns per pixel):\n", kReference,
+                 ref * 1e9);
     std::fprintf(out, "%-36s %10s  %s\n", "benchmark", "ratio", "target");
     for (const auto& [name, figure] : m_perPixel) {
       const double ratio = figure.seconds / ref;
@@ -115,17 +117,20 @@ class RatioCollector : public benchmark::BenchmarkReporter {
         goal = "at most " + Format(at_most);
         met = ratio <= at_most;
       }
-      const auto rival = target->rival != nullptr ? m_perPixel.find(target->rival) : m_perPixel.end();
+      const auto rival =
+          target->rival != nullptr ? m_perPixel.find(target->rival) : m_perPixel.end();
       if (rival != m_perPixel.end()) {
         const double theirs = rival->second.seconds / ref;
-        goal += std::string(goal.empty() ? "" : ", ") + "at most " + target->rival + " " + Format(theirs);
+        goal += std::string(goal.empty() ? "" : ", ") + "at most " + target->rival + " " +
+                Format(theirs);
         met = met && ratio <= theirs;
       }
       if (goal.empty()) {  // its only goal is a rival this run left out
         std::fprintf(out, "%-36s %9.2fx\n", name.c_str(), ratio);
         continue;
       }
-      std::fprintf(out, "%-36s %9.2fx  %s: %s\n", name.c_str(), ratio, goal.c_str(), met ? "met" : "MISSED");
+      std::fprintf(out, "%-36s %9.2fx  %s: %s\n", name.c_str(), ratio, goal.c_str(),
+                   met ? "met" : "MISSED");
     }
   }
 
@@ -156,7 +161,8 @@ class RatioCollector : public benchmark::BenchmarkReporter {
     const std::string name = run.run_name.str();
     Figure& figure = m_perPixel[name];
     if (figure.from_median && !median) return;
-    const double seconds = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+    const double seconds =
+        run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
     figure.seconds = seconds / pixels->second.value;
     figure.from_median = median;
   }
@@ -170,7 +176,8 @@ std::unique_ptr<benchmark::BenchmarkReporter> DisplayFor(int argc, char** argv, 
   std::string format = "console";
   for (int i = 1; i < argc; ++i) {
     constexpr const char* kFlag = "--benchmark_format=";
-    if (std::strncmp(argv[i], kFlag, std::strlen(kFlag)) == 0) format = argv[i] + std::strlen(kFlag);
+    if (std::strncmp(argv[i], kFlag, std::strlen(kFlag)) == 0)
+      format = argv[i] + std::strlen(kFlag);
   }
   console = format == "console";
   if (format == "json") return std::make_unique<benchmark::JSONReporter>();

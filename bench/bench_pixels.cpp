@@ -18,7 +18,8 @@ Picture from_canvas(const pictures::Canvas& canvas) {
   for (int y = 0; y < out.height; ++y)
     for (int x = 0; x < out.width; ++x) {
       const pictures::Rgb c = canvas.at(x, y);
-      out.pixels.push_back(static_cast<std::uint16_t>(((c.red >> 3) << 11) | ((c.green >> 2) << 5) | (c.blue >> 3)));
+      out.pixels.push_back(
+          static_cast<std::uint16_t>(((c.red >> 3) << 11) | ((c.green >> 2) << 5) | (c.blue >> 3)));
     }
   return out;
 }
@@ -26,7 +27,9 @@ Picture from_canvas(const pictures::Canvas& canvas) {
 }  // namespace
 
 Picture random_picture(int width, int height, bool keyed) {
-  Picture out{width, height, std::vector<std::uint16_t>(static_cast<std::size_t>(width) * static_cast<std::size_t>(height))};
+  Picture out{width, height,
+              std::vector<std::uint16_t>(static_cast<std::size_t>(width) *
+                                         static_cast<std::size_t>(height))};
   std::mt19937 rng(7);
   for (auto& v : out.pixels) {
     v = random_colour(rng);
@@ -36,7 +39,9 @@ Picture random_picture(int width, int height, bool keyed) {
 }
 
 Picture disc_picture(int side) {
-  Picture out{side, side, std::vector<std::uint16_t>(static_cast<std::size_t>(side) * static_cast<std::size_t>(side))};
+  Picture out{
+      side, side,
+      std::vector<std::uint16_t>(static_cast<std::size_t>(side) * static_cast<std::size_t>(side))};
   // pi r^2 = side^2 / 2: half of the square inside the disc.
   const double r = side / std::sqrt(2.0 * 3.14159265358979);
   const double c = side / 2.0;
@@ -45,7 +50,8 @@ Picture disc_picture(int side) {
     for (int x = 0; x < side; ++x) {
       const double dx = x + 0.5 - c;
       const double dy = y + 0.5 - c;
-      out.pixels[static_cast<std::size_t>(y * side + x)] = dx * dx + dy * dy <= r * r ? random_colour(rng) : 0;
+      out.pixels[static_cast<std::size_t>(y * side + x)] =
+          dx * dx + dy * dy <= r * r ? random_colour(rng) : 0;
     }
   return out;
 }
@@ -81,24 +87,26 @@ std::vector<Placement> program_sprite_placements() {
   constexpr int kPlaneFrame = 3;
   return {
       Placement{&program_sprite(), 0, 0, pictures::kSpriteWidth, pictures::kSpriteHeight, 150, 60},
-      Placement{&program_plane_strip(), kPlaneFrame * pictures::kPlaneFrameWidth, 0, pictures::kPlaneFrameWidth,
-                pictures::kPlaneFrameHeight, 100, 300},
+      Placement{&program_plane_strip(), kPlaneFrame * pictures::kPlaneFrameWidth, 0,
+                pictures::kPlaneFrameWidth, pictures::kPlaneFrameHeight, 100, 300},
   };
 }
 
 std::vector<std::uint16_t> frame_pattern() {
   std::vector<std::uint16_t> frame(static_cast<std::size_t>(kFramePixels));
-  for (std::size_t i = 0; i < frame.size(); ++i) frame[i] = static_cast<std::uint16_t>(i * 7919u + 1u);
+  for (std::size_t i = 0; i < frame.size(); ++i)
+    frame[i] = static_cast<std::uint16_t>(i * 7919u + 1u);
   return frame;
 }
 
-std::vector<std::uint16_t> expected_frame(std::vector<std::uint16_t> frame, const std::vector<Placement>& placed,
-                                          bool keyed) {
+std::vector<std::uint16_t> expected_frame(std::vector<std::uint16_t> frame,
+                                          const std::vector<Placement>& placed, bool keyed) {
   for (const Placement& p : placed)
     for (int y = 0; y < p.height; ++y)
       for (int x = 0; x < p.width; ++x) {
         const std::uint16_t s =
-            p.picture->pixels[static_cast<std::size_t>((p.top + y) * p.picture->width + p.left + x)];
+            p.picture
+                ->pixels[static_cast<std::size_t>((p.top + y) * p.picture->width + p.left + x)];
         if (keyed && s == 0) continue;
         frame[static_cast<std::size_t>((p.y + y) * kFrameWidth + p.x + x)] = s;
       }

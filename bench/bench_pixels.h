@@ -51,8 +51,8 @@ std::vector<Placement> program_sprite_placements();
 // A frame of distinct pixels, so that any pixel drawn or skipped wrongly shows.
 std::vector<std::uint16_t> frame_pattern();
 // The frame after the placements are drawn by the plain per-pixel rule.
-std::vector<std::uint16_t> expected_frame(std::vector<std::uint16_t> frame, const std::vector<Placement>& placed,
-                                          bool keyed);
+std::vector<std::uint16_t> expected_frame(std::vector<std::uint16_t> frame,
+                                          const std::vector<Placement>& placed, bool keyed);
 // The pixels the placements cover: what a ratio counts.
 std::int64_t placed_pixels(const std::vector<Placement>& placed);
 

@@ -30,7 +30,8 @@ void BM_Ours_Present(benchmark::State& state) {
     state.SkipWithError("SDL video did not start");
     return;
   }
-  const std::vector<std::uint16_t> pixels = bench::random_picture(bench::kFrameWidth, bench::kFrameHeight, false).pixels;
+  const std::vector<std::uint16_t> pixels =
+      bench::random_picture(bench::kFrameWidth, bench::kFrameHeight, false).pixels;
   const platform::host::FrameView frame{pixels.data(), bench::kFrameWidth, bench::kFrameHeight,
                                         bench::kFrameWidth * 2};
   for (auto _ : state) {
@@ -62,16 +63,17 @@ void RunSdlPresent(benchmark::State& state, bool desktop_size) {
   const int width = desktop_size ? desktop.w : bench::kFrameWidth;
   const int height = desktop_size ? desktop.h : bench::kFrameHeight;
   SDL_Window* window = SDL_CreateWindow("Bench", 0, 0, width, height, SDL_WINDOW_SHOWN);
-  SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormat(0, bench::kFrameWidth, bench::kFrameHeight, 16,
-                                                      SDL_PIXELFORMAT_RGB565);
+  SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormat(0, bench::kFrameWidth, bench::kFrameHeight,
+                                                      16, SDL_PIXELFORMAT_RGB565);
   if (window == nullptr || frame == nullptr) {
     state.SkipWithError(SDL_GetError());
   } else {
     const std::vector<std::uint16_t> pixels =
         bench::random_picture(bench::kFrameWidth, bench::kFrameHeight, false).pixels;
     for (int y = 0; y < frame->h; ++y)
-      SDL_memcpy(static_cast<std::uint8_t*>(frame->pixels) + static_cast<std::ptrdiff_t>(y) * frame->pitch,
-                 pixels.data() + static_cast<std::size_t>(y) * bench::kFrameWidth, bench::kFrameWidth * 2);
+      SDL_memcpy(
+          static_cast<std::uint8_t*>(frame->pixels) + static_cast<std::ptrdiff_t>(y) * frame->pitch,
+          pixels.data() + static_cast<std::size_t>(y) * bench::kFrameWidth, bench::kFrameWidth * 2);
     for (auto _ : state) {
       SDL_Surface* screen = SDL_GetWindowSurface(window);
       if (screen == nullptr) {

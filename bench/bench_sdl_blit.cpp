@@ -25,16 +25,19 @@ SurfacePtr Rgb565(int width, int height) {
 
 void Write(SDL_Surface* surface, const std::vector<std::uint16_t>& pixels) {
   for (int y = 0; y < surface->h; ++y)
-    std::memcpy(static_cast<std::uint8_t*>(surface->pixels) + static_cast<std::ptrdiff_t>(y) * surface->pitch,
+    std::memcpy(static_cast<std::uint8_t*>(surface->pixels) +
+                    static_cast<std::ptrdiff_t>(y) * surface->pitch,
                 pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(surface->w),
                 static_cast<std::size_t>(surface->w) * 2);
 }
 
 std::vector<std::uint16_t> Read(SDL_Surface* surface) {
-  std::vector<std::uint16_t> out(static_cast<std::size_t>(surface->w) * static_cast<std::size_t>(surface->h));
+  std::vector<std::uint16_t> out(static_cast<std::size_t>(surface->w) *
+                                 static_cast<std::size_t>(surface->h));
   for (int y = 0; y < surface->h; ++y)
     std::memcpy(out.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(surface->w),
-                static_cast<const std::uint8_t*>(surface->pixels) + static_cast<std::ptrdiff_t>(y) * surface->pitch,
+                static_cast<const std::uint8_t*>(surface->pixels) +
+                    static_cast<std::ptrdiff_t>(y) * surface->pitch,
                 static_cast<std::size_t>(surface->w) * 2);
   return out;
 }
@@ -42,7 +45,8 @@ std::vector<std::uint16_t> Read(SDL_Surface* surface) {
 // Destination and sources as the device's back buffer and pictures; each
 // blit lands where ours does. Checked once against the plain rule, then
 // timed with every result checked.
-void RunBlits(benchmark::State& state, const std::vector<bench::Placement>& placed, bool keyed, bool rle) {
+void RunBlits(benchmark::State& state, const std::vector<bench::Placement>& placed, bool keyed,
+              bool rle) {
   SurfacePtr back = Rgb565(bench::kFrameWidth, bench::kFrameHeight);
   if (!back) {
     state.SkipWithError(SDL_GetError());
@@ -92,19 +96,29 @@ void RunBlits(benchmark::State& state, const std::vector<bench::Placement>& plac
   bench::set_pixels(state, bench::placed_pixels(placed));
 }
 
-void BM_Sdl_OpaqueBlit(benchmark::State& state) { RunBlits(state, bench::background_placement(), false, false); }
+void BM_Sdl_OpaqueBlit(benchmark::State& state) {
+  RunBlits(state, bench::background_placement(), false, false);
+}
 BENCHMARK(BM_Sdl_OpaqueBlit);
 
-void BM_Sdl_KeyedRandom150(benchmark::State& state) { RunBlits(state, bench::random150_placement(), true, false); }
+void BM_Sdl_KeyedRandom150(benchmark::State& state) {
+  RunBlits(state, bench::random150_placement(), true, false);
+}
 BENCHMARK(BM_Sdl_KeyedRandom150);
 
-void BM_Sdl_KeyedRandom150_RLE(benchmark::State& state) { RunBlits(state, bench::random150_placement(), true, true); }
+void BM_Sdl_KeyedRandom150_RLE(benchmark::State& state) {
+  RunBlits(state, bench::random150_placement(), true, true);
+}
 BENCHMARK(BM_Sdl_KeyedRandom150_RLE);
 
-void BM_Sdl_KeyedShape150(benchmark::State& state) { RunBlits(state, bench::disc150_placement(), true, false); }
+void BM_Sdl_KeyedShape150(benchmark::State& state) {
+  RunBlits(state, bench::disc150_placement(), true, false);
+}
 BENCHMARK(BM_Sdl_KeyedShape150);
 
-void BM_Sdl_KeyedShape150_RLE(benchmark::State& state) { RunBlits(state, bench::disc150_placement(), true, true); }
+void BM_Sdl_KeyedShape150_RLE(benchmark::State& state) {
+  RunBlits(state, bench::disc150_placement(), true, true);
+}
 BENCHMARK(BM_Sdl_KeyedShape150_RLE);
 
 void BM_Sdl_KeyedProgramSprites(benchmark::State& state) {

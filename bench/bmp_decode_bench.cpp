@@ -24,7 +24,8 @@ std::vector<std::uint8_t> plain_file(std::uint16_t bits) {
   const std::size_t row_bytes = static_cast<std::size_t>(kWidth) * bits / 8;
   for (std::int32_t y = 0; y < kHeight; ++y) {
     std::vector<std::uint8_t> row(row_bytes);
-    for (std::size_t x = 0; x < row_bytes; ++x) row[x] = static_cast<std::uint8_t>(x * 7 + static_cast<std::size_t>(y));
+    for (std::size_t x = 0; x < row_bytes; ++x)
+      row[x] = static_cast<std::uint8_t>(x * 7 + static_cast<std::size_t>(y));
     b.row(std::move(row));
   }
   return b.build();

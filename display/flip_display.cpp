@@ -49,8 +49,7 @@ HRESULT CFlipDisplay::OpenFullScreen(HWND hWnd, DWORD dwWidth, DWORD dwHeight, D
   desc.dwSize = SURFACEDESC_SIZE;
   desc.dwFlags = QVSD_CAPS | QVSD_BACKBUFFERCOUNT;
   desc.dwBackBufferCount = 1;
-  desc.qvsCaps.dwCaps =
-      QVSCAPS_PRIMARYSURFACE | QVSCAPS_FLIP | QVSCAPS_COMPLEX | QVSCAPS_3DDEVICE;
+  desc.qvsCaps.dwCaps = QVSCAPS_PRIMARYSURFACE | QVSCAPS_FLIP | QVSCAPS_COMPLEX | QVSCAPS_3DDEVICE;
   if (FAILED(m_pQuorvel->CreateSurface(&desc, &m_pPrimary, NULL))) {
     // Whatever a failing driver left in the out-pointer is not a reference we own.
     m_pPrimary = NULL;

@@ -8,8 +8,7 @@ HRESULT CFlipDisplay::BlitKeyed(int x, int y, IQuorvelSurface7* pSource, RECT* p
   return Blit(x, y, pSource, pSrcRect, QVBLTFAST_SRCCOLORKEY);
 }
 
-HRESULT CFlipDisplay::Blit(int x, int y, IQuorvelSurface7* pSource, RECT* pSrcRect,
-                           DWORD dwTrans) {
+HRESULT CFlipDisplay::Blit(int x, int y, IQuorvelSurface7* pSource, RECT* pSrcRect, DWORD dwTrans) {
   if (m_pBackBuffer == NULL) return E_POINTER;
   // Positions pass through as they are, negative ones in their 32-bit form.
   return m_pBackBuffer->BltFast(static_cast<DWORD>(x), static_cast<DWORD>(y), pSource, pSrcRect,

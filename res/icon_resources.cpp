@@ -12,8 +12,12 @@ constexpr std::uint32_t kColours = 16;
 constexpr std::uint32_t kHeaderSize = 40;
 
 // Rows of the colour bits and of the mask are padded to 32 bits.
-std::uint32_t colour_row_bytes(int size) { return ((static_cast<std::uint32_t>(size) * 4 + 31) / 32) * 4; }
-std::uint32_t mask_row_bytes(int size) { return ((static_cast<std::uint32_t>(size) + 31) / 32) * 4; }
+std::uint32_t colour_row_bytes(int size) {
+  return ((static_cast<std::uint32_t>(size) * 4 + 31) / 32) * 4;
+}
+std::uint32_t mask_row_bytes(int size) {
+  return ((static_cast<std::uint32_t>(size) + 31) / 32) * 4;
+}
 
 }  // namespace
 

@@ -80,7 +80,8 @@ void CScene::RenderFrame() {
 
   RECT rcSource;
   SetRect(&rcSource, 0, 0, kBackgroundRight, kBackgroundBottom);
-  if (m_display.BlitSurface(kBackgroundX, kBackgroundY, m_pBackground, &rcSource) == QVERR_SURFACELOST) {
+  if (m_display.BlitSurface(kBackgroundX, kBackgroundY, m_pBackground, &rcSource) ==
+      QVERR_SURFACELOST) {
     // Refilled now, drawn again by the next frame.
     m_pBackground->m_pSurface->Restore();
     m_pBackground->CopyBitmapFile(m_strBackgroundPath, 0, 0);

@@ -86,9 +86,11 @@ void draw(HBITMAP bitmap, const BITMAP& bm) {
   SelectObject(memory, bitmap);
   const int w = static_cast<int>(bm.bmWidth);
   const int h = static_cast<int>(bm.bmHeight);
-  require(StretchBlt(screen.dc, 0, 0, kTargetWidth, kTargetHeight, memory, 0, 0, w, h, SRCCOPY) == TRUE);
+  require(StretchBlt(screen.dc, 0, 0, kTargetWidth, kTargetHeight, memory, 0, 0, w, h, SRCCOPY) ==
+          TRUE);
   StretchBlt(screen.dc, 0, 0, w, h, memory, 0, 0, w, h, SRCCOPY);
-  StretchBlt(screen.dc, -3, 5, kTargetWidth + 9, kTargetHeight, memory, -w / 2, h / 3, w, -h, SRCCOPY);
+  StretchBlt(screen.dc, -3, 5, kTargetWidth + 9, kTargetHeight, memory, -w / 2, h / 3, w, -h,
+             SRCCOPY);
   const COLORREF corner = GetPixel(memory, w - 1, h - 1);
   require(corner != CLR_INVALID);
   require(GetPixel(memory, w, 0) == CLR_INVALID);
@@ -99,9 +101,10 @@ void check_bitmap(HBITMAP bitmap, std::int32_t width, std::int32_t height) {
   BITMAP bm{};
   require(GetObjectA(bitmap, 24, &bm) == 24);
   require(bm.bmWidth == width && bm.bmHeight == height);
-  require(bm.bmBitsPixel == 1 || bm.bmBitsPixel == 4 || bm.bmBitsPixel == 8 || bm.bmBitsPixel == 16 ||
-          bm.bmBitsPixel == 24 || bm.bmBitsPixel == 32);
-  require(bm.bmWidthBytes % 4 == 0 && bm.bmWidthBytes * 8 >= static_cast<LONG>(width) * bm.bmBitsPixel);
+  require(bm.bmBitsPixel == 1 || bm.bmBitsPixel == 4 || bm.bmBitsPixel == 8 ||
+          bm.bmBitsPixel == 16 || bm.bmBitsPixel == 24 || bm.bmBitsPixel == 32);
+  require(bm.bmWidthBytes % 4 == 0 &&
+          bm.bmWidthBytes * 8 >= static_cast<LONG>(width) * bm.bmBitsPixel);
   draw(bitmap, bm);
 }
 
@@ -109,7 +112,8 @@ void check_bitmap(HBITMAP bitmap, std::int32_t width, std::int32_t height) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   const char* dir = std::getenv("TMPDIR");
-  std::string path = std::string(dir != nullptr && *dir != '\0' ? dir : "/tmp") + "/load_image_fuzz_XXXXXX";
+  std::string path =
+      std::string(dir != nullptr && *dir != '\0' ? dir : "/tmp") + "/load_image_fuzz_XXXXXX";
   const int fd = ::mkstemp(path.data());
   require(fd >= 0);
   ::close(fd);
@@ -122,11 +126,13 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::span<const std::uint8_t> file(data, size);
   const auto header = platform::bmp::probe(file);
-  if (header.ok() && std::int64_t{header.value().width} * header.value().height > kMaxFuzzedPixels) return 0;
+  if (header.ok() && std::int64_t{header.value().width} * header.value().height > kMaxFuzzedPixels)
+    return 0;
 
   const platform::gdi::LiveObjects before = platform::gdi::live_objects();
   write_file(file);
-  HANDLE loaded = LoadImageA(nullptr, file_path().c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION);
+  HANDLE loaded = LoadImageA(nullptr, file_path().c_str(), IMAGE_BITMAP, 0, 0,
+                             LR_LOADFROMFILE | LR_CREATEDIBSECTION);
   if (loaded == nullptr) {
     require(!platform::gdi::last_load_error().empty());
     require(same_objects(platform::gdi::live_objects(), before));

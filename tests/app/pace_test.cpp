@@ -119,7 +119,8 @@ TEST_F(ShellTest, TheSpriteKeepsItsSpeedWhenTheDisplaysRefreshChangesWhilePlayin
   // frame, so 2 or 3 refreshes apart (13.9 or 20.8 ms), not 60 Hz's 16 or 17.
   for (std::size_t i = 123; i <= 180; ++i) {
     const std::uint32_t gap = stamps[i].at_ms - stamps[i - 1].at_ms;
-    EXPECT_TRUE(gap == 13 || gap == 14 || gap == 20 || gap == 21) << "frame " << i << ": " << gap << " ms";
+    EXPECT_TRUE(gap == 13 || gap == 14 || gap == 20 || gap == 21)
+        << "frame " << i << ": " << gap << " ms";
   }
 }
 

@@ -55,7 +55,8 @@ TEST_F(ProgramTest, RunsFramesClosesAndReleasesEverything) {
             pictures::kBackgroundMarker565);
   EXPECT_EQ(frame.at(152 + pictures::kSpriteMarker.x, 60 + pictures::kSpriteMarker.y),
             pictures::kSpriteMarker565);
-  EXPECT_TRUE(ShowsAnAirplaneFrame(frame.at(100 + pictures::kPlaneMarker.x, 300 + pictures::kPlaneMarker.y)));
+  EXPECT_TRUE(ShowsAnAirplaneFrame(
+      frame.at(100 + pictures::kPlaneMarker.x, 300 + pictures::kPlaneMarker.y)));
   ASSERT_NE(hWnd, nullptr);
   EXPECT_FALSE(::IsWindow(hWnd));
   EXPECT_EQ(theApp.m_pMainWnd, nullptr);
@@ -98,7 +99,7 @@ void Truncate(const std::filesystem::path& file) {
 
 struct ProbeRun {
   int nExitCode = -1000;
-  std::string strFolder;               // where the program was, its pictures beside it
+  std::string strFolder;                // where the program was, its pictures beside it
   std::vector<std::string> startLines;  // what it said on stderr of its start
 };
 
@@ -107,12 +108,13 @@ struct ProbeRun {
 // are about its start (the probe's own report of what is left at exit is
 // not).
 ProbeRun RunProgramProbe(Pictures where, const std::string& strSetting = "") {
-  const auto folder = std::filesystem::temp_directory_path() /
-                      ("qv_program_probe_" + std::to_string(::getpid()));
+  const auto folder =
+      std::filesystem::temp_directory_path() / ("qv_program_probe_" + std::to_string(::getpid()));
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
   CopyPictures(folder);
-  if (where == Pictures::kWithoutBackground) std::filesystem::remove(folder / pictures::kBackgroundFile);
+  if (where == Pictures::kWithoutBackground)
+    std::filesystem::remove(folder / pictures::kBackgroundFile);
   if (where == Pictures::kWithoutSprite) std::filesystem::remove(folder / pictures::kSpriteFile);
   if (where == Pictures::kWithoutPlane) std::filesystem::remove(folder / pictures::kPlaneFile);
   if (where == Pictures::kTruncatedBackground) Truncate(folder / pictures::kBackgroundFile);
@@ -152,7 +154,8 @@ struct ProbeCase {
 };
 
 std::string WithFolder(std::string text, const std::string& strFolder) {
-  for (std::size_t at; (at = text.find("{folder}")) != std::string::npos;) text.replace(at, 8, strFolder);
+  for (std::size_t at; (at = text.find("{folder}")) != std::string::npos;)
+    text.replace(at, 8, strFolder);
   return text;
 }
 
@@ -174,12 +177,16 @@ TEST(ProgramExitTest, NothingIsLeftAtExitAndAFailedStartSaysWhy) {
       {"without background.bmp", Pictures::kWithoutBackground, "", 1,
        "Quorvel: cannot start: background.bmp is missing ({folder}/background.bmp)"},
       {"truncated background.bmp", Pictures::kTruncatedBackground, "", 1,
-       "Quorvel: cannot start: background.bmp was refused: pixel data is truncated ({folder}/background.bmp)"},
+       "Quorvel: cannot start: background.bmp was refused: pixel data is truncated "
+       "({folder}/background.bmp)"},
       {"deep folder", Pictures::kInAnAncestorOfADeepFolder, "", 1,
-       "Quorvel: cannot start: the program's path is longer than the 259 characters it has room for "
-       "({folder}/" + std::string(250, 'd') + "/Quorvel)"},
+       "Quorvel: cannot start: the program's path is longer than the 259 characters it has room "
+       "for "
+       "({folder}/" +
+           std::string(250, 'd') + "/Quorvel)"},
       {"mode refused", Pictures::kBeside, "QV_PROBE_REFUSE_MODE=1", 1,
-       "Quorvel: cannot start: the screen refused the mode 640 x 480 at 16 bits per pixel: the host could "
+       "Quorvel: cannot start: the screen refused the mode 640 x 480 at 16 bits per pixel: the "
+       "host could "
        "not show the window full screen"},
       {"window refused", Pictures::kBeside, "QV_PROBE_REFUSE_WINDOWS=1", 1,
        "Quorvel: cannot start: the display could not make the window \"Quorvel\""},

@@ -18,8 +18,10 @@ class Cursor {
   std::size_t pos() const { return pos_; }
   std::size_t size() const { return bytes_.size(); }
   void seek(std::size_t pos) {
-    if (pos > bytes_.size()) ok_ = false;
-    else pos_ = pos;
+    if (pos > bytes_.size())
+      ok_ = false;
+    else
+      pos_ = pos;
   }
   // Padding may be missing after the last value of the data.
   void align4() { pos_ = std::min((pos_ + 3) & ~std::size_t{3}, bytes_.size()); }
@@ -149,7 +151,7 @@ Dialog read_dialog(std::span<const std::uint8_t> bytes) {
   dialog.style = in.u32();
   in.u32();  // extended style
   const std::uint16_t count = in.u16();
-  for (int i = 0; i < 4; ++i) in.u16();  // x, y, cx, cy
+  for (int i = 0; i < 4; ++i) in.u16();               // x, y, cx, cy
   if (in.u16() != 0 || in.u16() != 0) return dialog;  // menu and class: none
   dialog.title = in.text();
   if (dialog.style & kSetFont) {

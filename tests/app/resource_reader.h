@@ -44,7 +44,7 @@ struct DialogItem {
   std::uint32_t style = 0;
   std::uint16_t id = 0;
   std::uint16_t class_atom = 0;
-  std::string text;          // empty when the title is a resource id
+  std::string text;  // empty when the title is a resource id
   std::uint16_t title_id = 0;
 };
 struct Dialog {

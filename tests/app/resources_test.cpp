@@ -37,7 +37,7 @@ TEST(ResourcesTest, IconGroupHoldsTwo16ColourImagesThatLoad) {
     const int size = sizes[i];
     EXPECT_EQ(group[entry], size);
     EXPECT_EQ(group[entry + 1], size);
-    EXPECT_EQ(group[entry + 2], 16);  // colours
+    EXPECT_EQ(group[entry + 2], 16);         // colours
     EXPECT_EQ(Read16(group, entry + 4), 1);  // planes
     EXPECT_EQ(Read16(group, entry + 6), 4);  // bits per pixel
     const auto image = resource_bytes(RT_ICON, MAKEINTRESOURCE(Read16(group, entry + 12)));
@@ -60,8 +60,10 @@ TEST(ResourcesTest, IconGroupHoldsTwo16ColourImagesThatLoad) {
     for (int y = 0; y < size; ++y) {
       for (int x = 0; x < size; ++x) {
         const std::size_t row = static_cast<std::size_t>(y);
-        const bool bClear = (image[mask + row * maskRow + static_cast<std::size_t>(x / 8)] >> (7 - x % 8)) & 1;
-        const std::uint8_t packed = image[colours + row * colourRow + static_cast<std::size_t>(x / 2)];
+        const bool bClear =
+            (image[mask + row * maskRow + static_cast<std::size_t>(x / 8)] >> (7 - x % 8)) & 1;
+        const std::uint8_t packed =
+            image[colours + row * colourRow + static_cast<std::size_t>(x / 2)];
         const int index = x % 2 == 0 ? packed >> 4 : packed & 0xF;
         if (bClear) {
           ++nClear;
@@ -105,14 +107,14 @@ TEST(ResourcesTest, VersionBlockCarriesTheProgramsVersionAndTexts) {
   EXPECT_EQ(root.type, 0);
   ASSERT_EQ(root.value.size(), 52u);
   const std::span<const std::uint8_t> fixed(root.value);
-  EXPECT_EQ(Read32(fixed, 0), 0xFEEF04BDu);  // signature
-  EXPECT_EQ(Read32(fixed, 8), 0x00010000u);  // file version 1.0
-  EXPECT_EQ(Read32(fixed, 12), 0x00000001u); // .0.1
-  EXPECT_EQ(Read32(fixed, 16), 0x00010000u); // product version
+  EXPECT_EQ(Read32(fixed, 0), 0xFEEF04BDu);   // signature
+  EXPECT_EQ(Read32(fixed, 8), 0x00010000u);   // file version 1.0
+  EXPECT_EQ(Read32(fixed, 12), 0x00000001u);  // .0.1
+  EXPECT_EQ(Read32(fixed, 16), 0x00010000u);  // product version
   EXPECT_EQ(Read32(fixed, 20), 0x00000001u);
-  EXPECT_EQ(Read32(fixed, 28), 0u);          // no flags
-  EXPECT_EQ(Read32(fixed, 32), 0x00000004u); // 32-bit Windows
-  EXPECT_EQ(Read32(fixed, 36), 0x00000001u); // application
+  EXPECT_EQ(Read32(fixed, 28), 0u);           // no flags
+  EXPECT_EQ(Read32(fixed, 32), 0x00000004u);  // 32-bit Windows
+  EXPECT_EQ(Read32(fixed, 36), 0x00000001u);  // application
 
   const VersionNode* strings = root.child("StringFileInfo");
   ASSERT_NE(strings, nullptr);

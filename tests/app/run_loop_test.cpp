@@ -32,8 +32,8 @@ class RunTest : public ShellTest {
     ShellTest::SetUp();
     Events().clear();
     ASSERT_TRUE(theApp.InitInstance());
-    g_pfnNext = reinterpret_cast<WNDPROC>(::SetWindowLongPtrA(
-        MainWindow(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&WatchingProc)));
+    g_pfnNext = reinterpret_cast<WNDPROC>(
+        ::SetWindowLongPtrA(MainWindow(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&WatchingProc)));
     ASSERT_NE(g_pfnNext, nullptr);
     // Whatever showing the window left in the queue goes first.
     MSG msg;
@@ -57,8 +57,8 @@ TEST_F(RunTest, MessagesComeFirstFramesFillTheGapsAndQuitEndsWithItsCode) {
   EXPECT_EQ(theApp.Run(), 7);
 
   // The message posted with the quit is still handled before it.
-  const std::vector<std::string> expected = {"message 1", "message 2", "frame 1", "message 3",
-                                             "frame 2",   "message 4"};
+  const std::vector<std::string> expected = {"message 1", "message 2", "frame 1",
+                                             "message 3", "frame 2",   "message 4"};
   EXPECT_EQ(Events(), expected);
   EXPECT_EQ(host().frames().size(), 2u);
 }

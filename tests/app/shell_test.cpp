@@ -75,12 +75,14 @@ TEST_P(ShellStartShowState, TheWindowIsShownActiveAndNotMinimised) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Minimised, ShellStartShowState,
-                         testing::Values(SW_SHOWMINIMIZED, SW_MINIMIZE, SW_SHOWMINNOACTIVE, SW_HIDE));
+                         testing::Values(SW_SHOWMINIMIZED, SW_MINIMIZE, SW_SHOWMINNOACTIVE,
+                                         SW_HIDE));
 
 TEST_F(ShellTest, TheClassKeepsItsSolidBlackBrush) {
   const int nBase = LiveBrushes();
   ASSERT_TRUE(theApp.InitInstance());
-  const auto hBrush = reinterpret_cast<HBRUSH>(::GetClassLongPtrA(MainWindow(), GCLP_HBRBACKGROUND));
+  const auto hBrush =
+      reinterpret_cast<HBRUSH>(::GetClassLongPtrA(MainWindow(), GCLP_HBRBACKGROUND));
   ASSERT_NE(hBrush, nullptr);
   EXPECT_EQ(PaintedColour(hBrush), RGB(0, 0, 0));
   EXPECT_EQ(LiveBrushes(), nBase + 1);

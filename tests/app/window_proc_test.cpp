@@ -31,17 +31,18 @@ struct ActivateCase {
 
 TEST_F(WindowProcTest, ActivationSetsTheFlagByTheLowWordOnly) {
   std::vector<ActivateCase> cases = {
-      {WA_ACTIVE, 1, 0, 1},         // activated while minimised
+      {WA_ACTIVE, 1, 0, 1},  // activated while minimised
       {WA_CLICKACTIVE, 0, 0, 1},
-      {WA_INACTIVE, 1, 1, 0},       // deactivated and minimised
+      {WA_INACTIVE, 1, 1, 0},  // deactivated and minimised
       {WA_INACTIVE, 0, 1, 0},
-      {3, 0, 0, 0},                 // not an activation state: unchanged
+      {3, 0, 0, 0},  // not an activation state: unchanged
       {3, 0, 1, 1},
       {0xFFFF, 0xFFFF, 1, 1},
   };
   // Whatever the high word holds, only the low word counts.
   std::mt19937 random(20240607);
-  for (WORD low : {WORD{WA_ACTIVE}, WORD{WA_CLICKACTIVE}, WORD{WA_INACTIVE}, WORD{3}, WORD{0x0100}}) {
+  for (WORD low :
+       {WORD{WA_ACTIVE}, WORD{WA_CLICKACTIVE}, WORD{WA_INACTIVE}, WORD{3}, WORD{0x0100}}) {
     for (INT initial : {0, 1}) {
       const auto high = static_cast<WORD>(random());
       const INT expected = low == WA_INACTIVE ? 0 : (low <= WA_CLICKACTIVE ? 1 : initial);
@@ -49,8 +50,8 @@ TEST_F(WindowProcTest, ActivationSetsTheFlagByTheLowWordOnly) {
     }
   }
   for (const ActivateCase& c : cases) {
-    SCOPED_TRACE(testing::Message() << "low " << c.low << " high " << c.high << " from "
-                                    << c.initial);
+    SCOPED_TRACE(testing::Message()
+                 << "low " << c.low << " high " << c.high << " from " << c.initial);
     theApp.m_scene.m_bActive = c.initial;
     ::SendMessageA(MainWindow(), WM_ACTIVATE, MAKEWPARAM(c.low, c.high),
                    static_cast<LPARAM>(random()));

@@ -41,8 +41,10 @@ inline BmpColor bc(Rgb c) { return BmpColor{c.red, c.green, c.blue}; }
 // Every pixel of a decoded image, through the public reader.
 inline Grid grid_of(const platform::bmp::Image& image) {
   platform::bmp::PixelReader reader(image);
-  Grid out(static_cast<std::size_t>(image.height), std::vector<Rgb>(static_cast<std::size_t>(image.width)));
-  for (std::int32_t y = 0; y < image.height; ++y) reader.read_row(y, out[static_cast<std::size_t>(y)]);
+  Grid out(static_cast<std::size_t>(image.height),
+           std::vector<Rgb>(static_cast<std::size_t>(image.width)));
+  for (std::int32_t y = 0; y < image.height; ++y)
+    reader.read_row(y, out[static_cast<std::size_t>(y)]);
   return out;
 }
 

@@ -107,8 +107,10 @@ TEST(PixelReader, PaletteLongerThan256IsCut) {
 // beyond; every 16-bit value must come out as Channel computes it.
 TEST(PixelReader, LookupsAgreeWithChannelForEvery16BitValue) {
   for (const std::array<std::uint32_t, 3> masks :
-       {std::array<std::uint32_t, 3>{0xF800, 0x07E0, 0x001F}, std::array<std::uint32_t, 3>{0x7C00, 0x03E0, 0x001F},
-        std::array<std::uint32_t, 3>{0xFF80, 0x0070, 0x000F}, std::array<std::uint32_t, 3>{0xFFC0, 0x0030, 0x000F}}) {
+       {std::array<std::uint32_t, 3>{0xF800, 0x07E0, 0x001F},
+        std::array<std::uint32_t, 3>{0x7C00, 0x03E0, 0x001F},
+        std::array<std::uint32_t, 3>{0xFF80, 0x0070, 0x000F},
+        std::array<std::uint32_t, 3>{0xFFC0, 0x0030, 0x000F}}) {
     Image image;
     image.width = 256;
     image.height = 256;

@@ -32,26 +32,48 @@ std::string expected_reason(const TruncationCase& c, std::size_t cut) {
 std::vector<TruncationCase> cases() {
   using B = BmpBuilder;
   std::vector<TruncationCase> out;
-  out.push_back({"info8", B{}.size(2, 2).bits(8).palette({bc(kRed), bc(kBlue)}).row({0, 1}).row({1, 0}), 40});
+  out.push_back(
+      {"info8", B{}.size(2, 2).bits(8).palette({bc(kRed), bc(kBlue)}).row({0, 1}).row({1, 0}), 40});
   out.push_back({"info16_masks_after_header",
-                 B{}.size(1, 2).bits(16).compression(test_support::kBiBitfields).masks(0xF800, 0x7E0, 0x1F)
-                     .row(B::words16({1})).row(B::words16({2})),
+                 B{}.size(1, 2)
+                     .bits(16)
+                     .compression(test_support::kBiBitfields)
+                     .masks(0xF800, 0x7E0, 0x1F)
+                     .row(B::words16({1}))
+                     .row(B::words16({2})),
                  40});
-  out.push_back({"core1", B{}.header(BmpHeader::kCore).size(3, 2).bits(1).palette({bc(kRed), bc(kBlue)})
-                              .row(B::indices(1, {0, 1, 0})).row(B::indices(1, {1, 0, 1})),
+  out.push_back({"core1",
+                 B{}.header(BmpHeader::kCore)
+                     .size(3, 2)
+                     .bits(1)
+                     .palette({bc(kRed), bc(kBlue)})
+                     .row(B::indices(1, {0, 1, 0}))
+                     .row(B::indices(1, {1, 0, 1})),
                  12});
   out.push_back({"v5_32_bitfields",
-                 B{}.header(BmpHeader::kV5).size(2, 1).bits(32).compression(test_support::kBiBitfields)
-                     .masks(0xFF0000, 0xFF00, 0xFF).row(B::dwords32({1, 2})),
+                 B{}.header(BmpHeader::kV5)
+                     .size(2, 1)
+                     .bits(32)
+                     .compression(test_support::kBiBitfields)
+                     .masks(0xFF0000, 0xFF00, 0xFF)
+                     .row(B::dwords32({1, 2})),
                  124});
-  out.push_back({"v4_24", B{}.header(BmpHeader::kV4).size(2, 2).bits(24).row(Bytes(6, 1)).row(Bytes(6, 2)), 108});
+  out.push_back({"v4_24",
+                 B{}.header(BmpHeader::kV4).size(2, 2).bits(24).row(Bytes(6, 1)).row(Bytes(6, 2)),
+                 108});
   // The streams end on a run, not on an end of line, so no cut reaches every row.
   out.push_back({"rle8",
-                 B{}.size(4, 2).bits(8).compression(test_support::kBiRle8).palette({bc(kRed), bc(kBlue)})
+                 B{}.size(4, 2)
+                     .bits(8)
+                     .compression(test_support::kBiRle8)
+                     .palette({bc(kRed), bc(kBlue)})
                      .raw_pixels(B::rle({4, 1, 0, 0, 0, 3, 1, 0, 1, 0, 1, 1, 0, 1})),
                  40, true});
   out.push_back({"rle4",
-                 B{}.size(4, 2).bits(4).compression(test_support::kBiRle4).palette({bc(kRed), bc(kBlue)})
+                 B{}.size(4, 2)
+                     .bits(4)
+                     .compression(test_support::kBiRle4)
+                     .palette({bc(kRed), bc(kBlue)})
                      .raw_pixels(B::rle({4, 0x10, 0, 0, 0, 3, 0x01, 0x10, 1, 0x10, 0, 1})),
                  40, true});
   return out;
@@ -69,7 +91,8 @@ TEST_P(Truncated, EveryCutIsRefusedAtItsStage) {
     ASSERT_FALSE(result.ok()) << "cut at " << cut << " of " << whole.size() << " decoded";
     const std::string want = expected_reason(c, cut);
     if (want.empty()) {
-      EXPECT_EQ(result.error().reason.rfind("RLE ", 0), 0u) << "cut at " << cut << ": " << result.error().reason;
+      EXPECT_EQ(result.error().reason.rfind("RLE ", 0), 0u)
+          << "cut at " << cut << ": " << result.error().reason;
     } else {
       EXPECT_EQ(result.error().reason, want) << "cut at " << cut;
     }

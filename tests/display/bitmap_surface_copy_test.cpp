@@ -45,15 +45,16 @@ class BitmapSurfaceTest : public LeakCheckedTest {
   // the fake's memory is m_pixels unless a case gives other memory.
   void ExpectDesc(DWORD dwFormatFlags, Pixels565* pPixels = nullptr) {
     Pixels565& pixels = pPixels != nullptr ? *pPixels : m_pixels;
-    EXPECT_CALL(m_fake, GetSurfaceDesc(_)).WillOnce(Invoke([&pixels, dwFormatFlags](LPQVSURFACEDESC2 desc) {
-      // Cleared before the call, so a failing call would leave zeros.
-      QVSURFACEDESC2 cleared = {};
-      cleared.dwSize = 124;
-      EXPECT_TRUE(SameDesc(*desc, cleared));
-      pixels.describe(desc);
-      desc->qvpfPixelFormat.dwFlags = dwFormatFlags;
-      return S_OK;
-    }));
+    EXPECT_CALL(m_fake, GetSurfaceDesc(_))
+        .WillOnce(Invoke([&pixels, dwFormatFlags](LPQVSURFACEDESC2 desc) {
+          // Cleared before the call, so a failing call would leave zeros.
+          QVSURFACEDESC2 cleared = {};
+          cleared.dwSize = 124;
+          EXPECT_TRUE(SameDesc(*desc, cleared));
+          pixels.describe(desc);
+          desc->qvpfPixelFormat.dwFlags = dwFormatFlags;
+          return S_OK;
+        }));
   }
   void ExpectDc(HRESULT getResult, HRESULT releaseResult, Pixels565* pPixels = nullptr) {
     const HDC hdc = (pPixels != nullptr ? *pPixels : m_pixels).dc();
@@ -165,18 +166,25 @@ TEST_P(CopyBitmapSourceTest, StretchesTheSourceOverTheWholeSurface) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rectangles, CopyBitmapSourceTest,
-    ::testing::Values(
-        SourceCase{"Whole", 0, 0, 4, 2, kRow0, kRow1},
-        SourceCase{"FullWidthTopRow", 0, 0, 0, 1, kRow0, kRow0},
-        SourceCase{"FullWidthBottomRow", 0, 1, 0, 1, kRow1, kRow1},
-        SourceCase{"RightHalfFullHeight", 2, 0, 2, 0,
-                   {kBlue565, kBlue565, kWhite565, kWhite565},
-                   {kBlack565, kBlack565, kMagenta565, kMagenta565}},
-        // Only zero is replaced: negative sizes reach StretchBlt and mirror.
-        SourceCase{"NegativeWidthMirrors", 4, 0, -4, 0,
-                   {kWhite565, kBlue565, kGreen565, kRed565},
-                   {kMagenta565, kBlack565, kCyan565, kYellow565}},
-        SourceCase{"NegativeHeightFlips", 0, 2, 0, -2, kRow1, kRow0}),
+    ::testing::Values(SourceCase{"Whole", 0, 0, 4, 2, kRow0, kRow1},
+                      SourceCase{"FullWidthTopRow", 0, 0, 0, 1, kRow0, kRow0},
+                      SourceCase{"FullWidthBottomRow", 0, 1, 0, 1, kRow1, kRow1},
+                      SourceCase{"RightHalfFullHeight",
+                                 2,
+                                 0,
+                                 2,
+                                 0,
+                                 {kBlue565, kBlue565, kWhite565, kWhite565},
+                                 {kBlack565, kBlack565, kMagenta565, kMagenta565}},
+                      // Only zero is replaced: negative sizes reach StretchBlt and mirror.
+                      SourceCase{"NegativeWidthMirrors",
+                                 4,
+                                 0,
+                                 -4,
+                                 0,
+                                 {kWhite565, kBlue565, kGreen565, kRed565},
+                                 {kMagenta565, kBlack565, kCyan565, kYellow565}},
+                      SourceCase{"NegativeHeightFlips", 0, 2, 0, -2, kRow1, kRow0}),
     [](const ::testing::TestParamInfo<SourceCase>& p) { return p.param.name; });
 
 // Over a surface twice the bitmap's size every pixel becomes a 2 x 2 block:
@@ -187,7 +195,8 @@ TEST_F(BitmapSurfaceTest, StretchesOverASurfaceOfAnotherSize) {
   EXPECT_EQ(m_surface.CopyBitmap(m_hBitmap, 0, 0, 0, 0), S_OK);
   for (int y = 0; y < 4; ++y) {
     const Row& source = y < 2 ? kRow0 : kRow1;
-    for (int x = 0; x < 8; ++x) EXPECT_EQ(large.at(x, y), source[static_cast<std::size_t>(x / 2)]) << x << "," << y;
+    for (int x = 0; x < 8; ++x)
+      EXPECT_EQ(large.at(x, y), source[static_cast<std::size_t>(x / 2)]) << x << "," << y;
   }
 }
 

@@ -26,7 +26,8 @@ namespace platform::win32 {
 std::span<const Resource> module_resources() {
   // A resource holds the picture without the file's 14-byte header.
   static const std::vector<std::uint8_t> dib = [] {
-    const std::vector<std::uint8_t> file = qvtest::MakeBmp24(4, 2, qvtest::SharedNameResourcePicture());
+    const std::vector<std::uint8_t> file =
+        qvtest::MakeBmp24(4, 2, qvtest::SharedNameResourcePicture());
     return std::vector<std::uint8_t>(file.begin() + 14, file.end());
   }();
   static const std::array<Resource, 1> table = {{{RT_BITMAP, qvtest::kSharedBitmapName, dib}}};

@@ -19,7 +19,8 @@ TempFile::TempFile(const std::string& name, const std::vector<std::uint8_t>& byt
   m_dir = pattern;
   m_path = (m_dir / name).string();
   std::ofstream out(m_path, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
   if (!out) ADD_FAILURE() << "could not write " << m_path;
 }
 
@@ -42,8 +43,8 @@ TestWindow::TestWindow() {
     ADD_FAILURE() << "RegisterClassExA failed";
     return;
   }
-  m_hWnd = CreateWindowExA(0, kWindowClass, "Display", WS_POPUP, 0, 0, 640, 480, nullptr,
-                           nullptr, wc.hInstance, nullptr);
+  m_hWnd = CreateWindowExA(0, kWindowClass, "Display", WS_POPUP, 0, 0, 640, 480, nullptr, nullptr,
+                           wc.hInstance, nullptr);
   if (m_hWnd == nullptr) {
     ADD_FAILURE() << "CreateWindowExA failed";
     return;
@@ -102,7 +103,9 @@ std::vector<std::uint8_t> MakeBmp24(int width, int height, const std::vector<COL
     std::uint64_t actual;
     std::uint64_t expected;
   };
-  auto p = [](const void* ptr) { return static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(ptr)); };
+  auto p = [](const void* ptr) {
+    return static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(ptr));
+  };
   const Field fields[] = {
       {"dwSize", a.dwSize, e.dwSize},
       {"dwFlags", a.dwFlags, e.dwFlags},
@@ -114,14 +117,22 @@ std::vector<std::uint8_t> MakeBmp24(int width, int height, const std::vector<COL
       {"dwAlphaBitDepth", a.dwAlphaBitDepth, e.dwAlphaBitDepth},
       {"dwReserved", a.dwReserved, e.dwReserved},
       {"lpSurface", p(a.lpSurface), p(e.lpSurface)},
-      {"qvckCKDestOverlay.low", a.qvckCKDestOverlay.dwColorSpaceLowValue, e.qvckCKDestOverlay.dwColorSpaceLowValue},
-      {"qvckCKDestOverlay.high", a.qvckCKDestOverlay.dwColorSpaceHighValue, e.qvckCKDestOverlay.dwColorSpaceHighValue},
-      {"qvckCKDestBlt.low", a.qvckCKDestBlt.dwColorSpaceLowValue, e.qvckCKDestBlt.dwColorSpaceLowValue},
-      {"qvckCKDestBlt.high", a.qvckCKDestBlt.dwColorSpaceHighValue, e.qvckCKDestBlt.dwColorSpaceHighValue},
-      {"qvckCKSrcOverlay.low", a.qvckCKSrcOverlay.dwColorSpaceLowValue, e.qvckCKSrcOverlay.dwColorSpaceLowValue},
-      {"qvckCKSrcOverlay.high", a.qvckCKSrcOverlay.dwColorSpaceHighValue, e.qvckCKSrcOverlay.dwColorSpaceHighValue},
-      {"qvckCKSrcBlt.low", a.qvckCKSrcBlt.dwColorSpaceLowValue, e.qvckCKSrcBlt.dwColorSpaceLowValue},
-      {"qvckCKSrcBlt.high", a.qvckCKSrcBlt.dwColorSpaceHighValue, e.qvckCKSrcBlt.dwColorSpaceHighValue},
+      {"qvckCKDestOverlay.low", a.qvckCKDestOverlay.dwColorSpaceLowValue,
+       e.qvckCKDestOverlay.dwColorSpaceLowValue},
+      {"qvckCKDestOverlay.high", a.qvckCKDestOverlay.dwColorSpaceHighValue,
+       e.qvckCKDestOverlay.dwColorSpaceHighValue},
+      {"qvckCKDestBlt.low", a.qvckCKDestBlt.dwColorSpaceLowValue,
+       e.qvckCKDestBlt.dwColorSpaceLowValue},
+      {"qvckCKDestBlt.high", a.qvckCKDestBlt.dwColorSpaceHighValue,
+       e.qvckCKDestBlt.dwColorSpaceHighValue},
+      {"qvckCKSrcOverlay.low", a.qvckCKSrcOverlay.dwColorSpaceLowValue,
+       e.qvckCKSrcOverlay.dwColorSpaceLowValue},
+      {"qvckCKSrcOverlay.high", a.qvckCKSrcOverlay.dwColorSpaceHighValue,
+       e.qvckCKSrcOverlay.dwColorSpaceHighValue},
+      {"qvckCKSrcBlt.low", a.qvckCKSrcBlt.dwColorSpaceLowValue,
+       e.qvckCKSrcBlt.dwColorSpaceLowValue},
+      {"qvckCKSrcBlt.high", a.qvckCKSrcBlt.dwColorSpaceHighValue,
+       e.qvckCKSrcBlt.dwColorSpaceHighValue},
       {"pf.dwSize", a.qvpfPixelFormat.dwSize, e.qvpfPixelFormat.dwSize},
       {"pf.dwFlags", a.qvpfPixelFormat.dwFlags, e.qvpfPixelFormat.dwFlags},
       {"pf.dwFourCC", a.qvpfPixelFormat.dwFourCC, e.qvpfPixelFormat.dwFourCC},
@@ -129,7 +140,8 @@ std::vector<std::uint8_t> MakeBmp24(int width, int height, const std::vector<COL
       {"pf.dwRBitMask", a.qvpfPixelFormat.dwRBitMask, e.qvpfPixelFormat.dwRBitMask},
       {"pf.dwGBitMask", a.qvpfPixelFormat.dwGBitMask, e.qvpfPixelFormat.dwGBitMask},
       {"pf.dwBBitMask", a.qvpfPixelFormat.dwBBitMask, e.qvpfPixelFormat.dwBBitMask},
-      {"pf.dwRGBAlphaBitMask", a.qvpfPixelFormat.dwRGBAlphaBitMask, e.qvpfPixelFormat.dwRGBAlphaBitMask},
+      {"pf.dwRGBAlphaBitMask", a.qvpfPixelFormat.dwRGBAlphaBitMask,
+       e.qvpfPixelFormat.dwRGBAlphaBitMask},
       {"qvsCaps.dwCaps", a.qvsCaps.dwCaps, e.qvsCaps.dwCaps},
       {"qvsCaps.dwCaps2", a.qvsCaps.dwCaps2, e.qvsCaps.dwCaps2},
       {"qvsCaps.dwCaps3", a.qvsCaps.dwCaps3, e.qvsCaps.dwCaps3},

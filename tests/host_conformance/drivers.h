@@ -19,10 +19,9 @@ inline constexpr int kModeHeight = 48;
 // Every driver has these members; the suite is typed over them.
 //   static const char* name();
 //   std::string unavailable();          // why the host cannot run here; empty when it can
-//   void start(int display_hz);         // the host, on a display refreshing display_hz times a second
-//   Host& host();
-//   void platform_focus(WindowId window, bool gained);   // as the platform would say it
-//   bool platform_close();              // false: this platform has no close request
+//   void start(int display_hz);         // the host, on a display refreshing display_hz times a
+//   second Host& host(); void platform_focus(WindowId window, bool gained);   // as the platform
+//   would say it bool platform_close();              // false: this platform has no close request
 //   std::uint32_t shown(int x, int y);  // mode pixel (x, y) as the screen shows it, 0xRRGGBB
 //   bool in_mode();                     // the screen is in the fullscreen mode
 //   double pace_seconds();              // how long, in the host's time, to count frames

@@ -23,7 +23,8 @@ void HeadlessDriver::start(int display_hz) {
 Host& HeadlessDriver::host() { return state_->host; }
 
 void HeadlessDriver::platform_focus(WindowId window, bool gained) {
-  state_->host.push_event(Event{.kind = gained ? Event::Kind::FocusGained : Event::Kind::FocusLost, .window = window});
+  state_->host.push_event(
+      Event{.kind = gained ? Event::Kind::FocusGained : Event::Kind::FocusLost, .window = window});
 }
 
 bool HeadlessDriver::platform_close() {

@@ -25,7 +25,8 @@ SdlDriver::~SdlDriver() = default;
 
 std::string SdlDriver::unavailable() {
   const char* display = std::getenv("DISPLAY");
-  if (display == nullptr || *display == '\0') return "no X display given (the host_conformance ctest gives one)";
+  if (display == nullptr || *display == '\0')
+    return "no X display given (the host_conformance ctest gives one)";
   return {};
 }
 
@@ -52,7 +53,8 @@ bool SdlDriver::platform_close() {
 
 std::uint32_t SdlDriver::shown(int x, int y) {
   const WindowId window = state_->host->fullscreen_window();
-  SDL_Surface* screen = window != 0 ? SDL_GetWindowSurface(state_->host->sdl_window(window)) : nullptr;
+  SDL_Surface* screen =
+      window != 0 ? SDL_GetWindowSurface(state_->host->sdl_window(window)) : nullptr;
   if (screen == nullptr) return 0xDEAD;
   // The mode is the suite's; the box is the shared rule's for the screen.
   const int mode_w = kModeWidth;
@@ -67,7 +69,8 @@ std::uint32_t SdlDriver::shown(int x, int y) {
   };
   const int sx = first_showing(x, box.shown.x, box.shown.width, mode_w);
   const int sy = first_showing(y, box.shown.y, box.shown.height, mode_h);
-  const auto* row = static_cast<const unsigned char*>(screen->pixels) + static_cast<std::ptrdiff_t>(sy) * screen->pitch;
+  const auto* row = static_cast<const unsigned char*>(screen->pixels) +
+                    static_cast<std::ptrdiff_t>(sy) * screen->pitch;
   std::uint32_t raw = 0;
   std::memcpy(&raw, row + static_cast<std::ptrdiff_t>(sx) * screen->format->BytesPerPixel,
               screen->format->BytesPerPixel);

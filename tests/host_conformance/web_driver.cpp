@@ -64,13 +64,15 @@ int qv_web_page_active() { return page->active ? 1 : 0; }
 void qv_web_set_mode(int width, int height) {
   page->width = width;
   page->height = height;
-  page->canvas.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0xFF000000u);
+  page->canvas.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height),
+                      0xFF000000u);
 }
 void qv_web_set_cursor_visible(int /*visible*/) {}
 double qv_web_now() { return page->now_ms; }
 void qv_web_show(const std::uint32_t* rgba, int width, int height, double /*refresh_ms*/) {
   if (width != page->width || height != page->height) return;
-  page->canvas.assign(rgba, rgba + static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+  page->canvas.assign(rgba,
+                      rgba + static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
   ++page->shows;
 }
 void qv_web_flipped() {}
@@ -111,7 +113,8 @@ std::uint32_t WebDriver::shown(int x, int y) {
   const FakePage& p = state_->page;
   if (x >= p.width || y >= p.height) return 0xDEAD;
   // The canvas's bytes R, G, B, A, as a little-endian word.
-  const std::uint32_t rgba = p.canvas[static_cast<std::size_t>(y) * static_cast<std::size_t>(p.width) + x];
+  const std::uint32_t rgba =
+      p.canvas[static_cast<std::size_t>(y) * static_cast<std::size_t>(p.width) + x];
   return ((rgba & 0xFFu) << 16) | (rgba & 0xFF00u) | ((rgba >> 16) & 0xFFu);
 }
 

@@ -57,15 +57,15 @@ TEST_P(HeadlessRefreshStep, ClockStepsToTheRefreshAfterThePresent) {
   EXPECT_FALSE(host.frame_pending());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, HeadlessRefreshStep,
-    testing::Values(RefreshCase{0, 100, 0, 100},           // no period: no movement
-                    RefreshCase{16, 0, 0, 16},             // on a refresh: the next one
-                    RefreshCase{16, 20, 0, 32},            // between: the next multiple
-                    RefreshCase{16, 20, 5, 32},            // partly waited already
-                    RefreshCase{16, 20, 30, 50},           // refresh passed while away
-                    RefreshCase{10, 0xFFFFFFFBu, 0, 4u}    // across the wrap: 2^32 + 4 is a multiple of 10
-                    ));
+INSTANTIATE_TEST_SUITE_P(Cases, HeadlessRefreshStep,
+                         testing::Values(RefreshCase{0, 100, 0, 100},  // no period: no movement
+                                         RefreshCase{16, 0, 0, 16},    // on a refresh: the next one
+                                         RefreshCase{16, 20, 0, 32},   // between: the next multiple
+                                         RefreshCase{16, 20, 5, 32},   // partly waited already
+                                         RefreshCase{16, 20, 30, 50},  // refresh passed while away
+                                         RefreshCase{10, 0xFFFFFFFBu, 0, 4u}
+                                         // across the wrap: 2^32 + 4 is a multiple of 10
+                                         ));
 
 TEST(HeadlessRefresh, HeldRefreshesReportNotShownThenPass) {
   HeadlessHost host;

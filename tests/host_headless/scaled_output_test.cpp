@@ -35,7 +35,8 @@ std::vector<std::uint16_t> busy_frame() {
       const unsigned r = (x * 7 + y * 3) & 31u;
       const unsigned g = (x * 13 + y * 29 + (x * y) % 5) & 63u;
       const unsigned b = (x * 5 + y * 11 + 17) & 31u;
-      pixels[static_cast<std::size_t>(y) * kModeWidth + x] = static_cast<std::uint16_t>(r << 11 | g << 5 | b);
+      pixels[static_cast<std::size_t>(y) * kModeWidth + x] =
+          static_cast<std::uint16_t>(r << 11 | g << 5 | b);
     }
   return pixels;
 }
@@ -58,24 +59,28 @@ class ScaledOutput : public ::testing::Test {
   }
 
   // The pixels outside [x0, x1) x [y0, y1) are black.
-  static ::testing::AssertionResult black_around(const ShownOutput& out, int x0, int y0, int x1, int y1) {
+  static ::testing::AssertionResult black_around(const ShownOutput& out, int x0, int y0, int x1,
+                                                 int y1) {
     for (int y = 0; y < out.height; ++y)
       for (int x = 0; x < out.width; ++x) {
         const bool inside = x >= x0 && x < x1 && y >= y0 && y < y1;
         if (!inside && out.at(x, y) != kBlack)
-          return ::testing::AssertionFailure() << "bar pixel " << x << "," << y << " is " << std::hex << out.at(x, y);
+          return ::testing::AssertionFailure()
+                 << "bar pixel " << x << "," << y << " is " << std::hex << out.at(x, y);
       }
     return ::testing::AssertionSuccess();
   }
 
   // Nearest: each output pixel of the box shows the source pixel under its centre.
-  ::testing::AssertionResult nearest_in(const ShownOutput& out, int x0, int y0, int w, int h) const {
+  ::testing::AssertionResult nearest_in(const ShownOutput& out, int x0, int y0, int w,
+                                        int h) const {
     for (int y = 0; y < h; ++y)
       for (int x = 0; x < w; ++x) {
         const int sx = static_cast<int>((x + 0.5) * kModeWidth / w);
         const int sy = static_cast<int>((y + 0.5) * kModeHeight / h);
         if (out.at(x0 + x, y0 + y) != source(sx, sy))
-          return ::testing::AssertionFailure() << "box pixel " << x << "," << y << " is not source " << sx << "," << sy;
+          return ::testing::AssertionFailure()
+                 << "box pixel " << x << "," << y << " is not source " << sx << "," << sy;
       }
     return ::testing::AssertionSuccess();
   }
@@ -100,7 +105,8 @@ TEST_F(ScaledOutput, IntegerIsA1280By960BoxCentredEachSourcePixelA2By2Block) {
   for (int y = 0; y < kModeHeight; ++y)
     for (int x = 0; x < kModeWidth; ++x)
       for (int k = 0; k < 4; ++k)
-        ASSERT_EQ(out.at(320 + 2 * x + k % 2, 60 + 2 * y + k / 2), source(x, y)) << x << "," << y << " part " << k;
+        ASSERT_EQ(out.at(320 + 2 * x + k % 2, 60 + 2 * y + k / 2), source(x, y))
+            << x << "," << y << " part " << k;
 }
 
 TEST_F(ScaledOutput, SharpAtAWholeMultipleIsExactlyInteger) {
@@ -119,7 +125,8 @@ TEST_F(ScaledOutput, FitAndStretchFillTheirBoxesNearestSampled) {
   };
   for (const auto& c : cases) {
     const ShownOutput& out = show(c.scale, 1920, 1080);
-    EXPECT_TRUE(black_around(out, c.x, c.y, c.x + c.width, c.y + c.height)) << static_cast<int>(c.scale);
+    EXPECT_TRUE(black_around(out, c.x, c.y, c.x + c.width, c.y + c.height))
+        << static_cast<int>(c.scale);
     EXPECT_TRUE(nearest_in(out, c.x, c.y, c.width, c.height)) << static_cast<int>(c.scale);
   }
 }
@@ -169,7 +176,8 @@ TEST_F(ScaledOutput, SteadyPresentingInEachScaleAllocatesNothing) {
     host_.set_frame_limit(1);
     show(scale, 1920, 1080);  // sizes the scaler
     const std::size_t before = qv_test::allocation_count();
-    for (int i = 0; i < 3; ++i) host_.present(FrameView{frame_.data(), kModeWidth, kModeHeight, kModeWidth * 2});
+    for (int i = 0; i < 3; ++i)
+      host_.present(FrameView{frame_.data(), kModeWidth, kModeHeight, kModeWidth * 2});
     EXPECT_EQ(qv_test::allocation_count() - before, 0u) << static_cast<int>(scale);
   }
 }

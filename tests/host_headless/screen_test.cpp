@@ -22,7 +22,8 @@ struct PaddedFrame {
   explicit PaddedFrame(std::uint16_t base) {
     for (auto& p : storage) p = 0xEEEE;  // padding must not be captured
     for (int y = 0; y < 2; ++y)
-      for (int x = 0; x < 3; ++x) storage[y * kPitchPixels + x] = static_cast<std::uint16_t>(base + 10 * y + x);
+      for (int x = 0; x < 3; ++x)
+        storage[y * kPitchPixels + x] = static_cast<std::uint16_t>(base + 10 * y + x);
   }
   FrameView view() const { return FrameView{storage, 3, 2, kPitchPixels * 2}; }
 };

@@ -35,7 +35,8 @@ TEST(DisplayLink, TheLostServerReasonNamesTheDisplay) {
 // a dead window manager left shown.
 TEST(DisplayLink, NoX11StepActsOnAnotherDriversWindow) {
   const char* before = std::getenv("SDL_VIDEODRIVER");
-  const std::optional<std::string> saved = before ? std::optional<std::string>(before) : std::nullopt;
+  const std::optional<std::string> saved =
+      before ? std::optional<std::string>(before) : std::nullopt;
   ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
   ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
   SDL_Window* window = SDL_CreateWindow("link", 0, 0, 64, 48, 0);
@@ -47,8 +48,10 @@ TEST(DisplayLink, NoX11StepActsOnAnotherDriversWindow) {
   EXPECT_EQ(display_connection_broken(window), "");
   SDL_DestroyWindow(window);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  if (saved) ::setenv("SDL_VIDEODRIVER", saved->c_str(), 1);
-  else ::unsetenv("SDL_VIDEODRIVER");
+  if (saved)
+    ::setenv("SDL_VIDEODRIVER", saved->c_str(), 1);
+  else
+    ::unsetenv("SDL_VIDEODRIVER");
 }
 
 }  // namespace

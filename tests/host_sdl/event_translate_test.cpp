@@ -48,9 +48,9 @@ TEST(TranslateEvent, WindowEventsBecomeFocusMinimiseAndClose) {
 }
 
 TEST(TranslateEvent, OtherWindowEventsAreNotReported) {
-  const std::uint8_t ignored[] = {SDL_WINDOWEVENT_SHOWN,   SDL_WINDOWEVENT_EXPOSED,
-                                  SDL_WINDOWEVENT_MOVED,   SDL_WINDOWEVENT_RESIZED,
-                                  SDL_WINDOWEVENT_ENTER,   SDL_WINDOWEVENT_MAXIMIZED};
+  const std::uint8_t ignored[] = {SDL_WINDOWEVENT_SHOWN, SDL_WINDOWEVENT_EXPOSED,
+                                  SDL_WINDOWEVENT_MOVED, SDL_WINDOWEVENT_RESIZED,
+                                  SDL_WINDOWEVENT_ENTER, SDL_WINDOWEVENT_MAXIMIZED};
   for (std::uint8_t what : ignored) {
     EXPECT_FALSE(translate_event(window_event(what), kOurs, kMain).has_value()) << int{what};
   }
@@ -88,7 +88,8 @@ TEST(TranslateEvent, KeysCarryTheVirtualKeyAndTheAltFlag) {
       {SDL_KEYUP, SDLK_RETURN, KMOD_NUM, Kind::KeyUp, 0x0D, false},
   };
   for (const auto& c : cases) {
-    const std::optional<Event> out = translate_event(key_event(c.type, c.symbol, c.mod), kOurs, kMain);
+    const std::optional<Event> out =
+        translate_event(key_event(c.type, c.symbol, c.mod), kOurs, kMain);
     ASSERT_TRUE(out.has_value()) << c.symbol;
     EXPECT_EQ(out->kind, c.kind) << c.symbol;
     EXPECT_EQ(out->window, kOurs) << c.symbol;

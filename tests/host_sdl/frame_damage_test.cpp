@@ -16,8 +16,12 @@ constexpr int kPitchPixels = 44;  // rows padded: the padding is never compared
 
 struct Picture {
   std::vector<std::uint16_t> pixels = std::vector<std::uint16_t>(kPitchPixels * kHeight, 0x1111);
-  void set(int x, int y, std::uint16_t value) { pixels[static_cast<std::size_t>(y * kPitchPixels + x)] = value; }
-  CheckedFrame view() const { return CheckedFrame::check({pixels.data(), kWidth, kHeight, kPitchPixels * 2}).value(); }
+  void set(int x, int y, std::uint16_t value) {
+    pixels[static_cast<std::size_t>(y * kPitchPixels + x)] = value;
+  }
+  CheckedFrame view() const {
+    return CheckedFrame::check({pixels.data(), kWidth, kHeight, kPitchPixels * 2}).value();
+  }
 };
 
 std::vector<Band> bands(FrameDamage& damage, const Picture& picture) {
@@ -52,8 +56,14 @@ TEST(FrameDamage, ChangedRowsMakeBandsAsWideAsTheirChanges) {
       {"a gap splits", {{10, 4}, {10, 6}}, {{4, 5, 10, 11}, {6, 7, 10, 11}}},
       {"the last band takes the rest",
        {{1, 0}, {1, 2}, {1, 4}, {1, 6}, {1, 8}, {1, 10}, {1, 12}, {1, 14}, {3, 16}, {5, 18}},
-       {{0, 1, 1, 2}, {2, 3, 1, 2}, {4, 5, 1, 2}, {6, 7, 1, 2}, {8, 9, 1, 2}, {10, 11, 1, 2},
-        {12, 13, 1, 2}, {14, 19, 1, 6}}},
+       {{0, 1, 1, 2},
+        {2, 3, 1, 2},
+        {4, 5, 1, 2},
+        {6, 7, 1, 2},
+        {8, 9, 1, 2},
+        {10, 11, 1, 2},
+        {12, 13, 1, 2},
+        {14, 19, 1, 6}}},
   };
   for (const auto& c : cases) {
     FrameDamage damage;

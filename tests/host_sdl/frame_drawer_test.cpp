@@ -22,7 +22,8 @@ class FrameDrawerOn : public ::testing::TestWithParam<Uint32> {
  protected:
   void SetUp() override {
     // 12 x 8, a 4 x 2 frame: three times enlarged, a black row above and below.
-    target_.reset(SDL_CreateRGBSurfaceWithFormat(0, 12, 8, SDL_BITSPERPIXEL(GetParam()), GetParam()));
+    target_.reset(
+        SDL_CreateRGBSurfaceWithFormat(0, 12, 8, SDL_BITSPERPIXEL(GetParam()), GetParam()));
     ASSERT_NE(target_, nullptr) << SDL_GetError();
     std::memset(target_->pixels, kGarbage, static_cast<std::size_t>(target_->pitch) * target_->h);
   }

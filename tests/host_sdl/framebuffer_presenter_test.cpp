@@ -44,10 +44,10 @@ struct Compositor {
   Image picture = Image(kScreenW * kScreenH, kGarbage);
   std::array<SdlPtr<SDL_Surface>, WindowPixels::kSlots> buffers;
   std::array<bool, WindowPixels::kSlots> reading{};
-  std::vector<int> handed;      // the buffer of each acquire
-  std::vector<bool> fresh;      // whether it was new then
+  std::vector<int> handed;  // the buffer of each acquire
+  std::vector<bool> fresh;  // whether it was new then
   std::vector<Commit> commits;
-  int drawn_while_read = 0;     // buffers handed out that the compositor was reading
+  int drawn_while_read = 0;  // buffers handed out that the compositor was reading
 };
 
 Image image_of(const SDL_Surface& surface) {
@@ -55,7 +55,8 @@ Image image_of(const SDL_Surface& surface) {
   for (int y = 0; y < surface.h; ++y) {
     for (int x = 0; x < surface.w; ++x) {
       std::uint32_t pixel = 0;
-      std::memcpy(&pixel, static_cast<const unsigned char*>(surface.pixels) + y * surface.pitch + x * 4, 4);
+      std::memcpy(&pixel,
+                  static_cast<const unsigned char*>(surface.pixels) + y * surface.pitch + x * 4, 4);
       image[static_cast<std::size_t>(y * surface.w + x)] = pixel & 0xFFFFFF;
     }
   }
@@ -74,7 +75,8 @@ class CompositorPixels final : public WindowPixels {
     SdlPtr<SDL_Surface>& buffer = c_.buffers[static_cast<std::size_t>(slot)];
     const bool fresh = !buffer;
     if (fresh) {
-      buffer.reset(SDL_CreateRGBSurfaceWithFormat(0, kScreenW, kScreenH, 32, SDL_PIXELFORMAT_RGB888));
+      buffer.reset(
+          SDL_CreateRGBSurfaceWithFormat(0, kScreenW, kScreenH, 32, SDL_PIXELFORMAT_RGB888));
       SDL_FillRect(buffer.get(), nullptr, kGarbage);
     }
     c_.handed.push_back(slot);
@@ -105,7 +107,8 @@ class CompositorPixels final : public WindowPixels {
       const SDL_Rect& r = rects[i];
       for (int y = std::max(r.y, 0); y < std::min(r.y + r.h, kScreenH); ++y) {
         for (int x = std::max(r.x, 0); x < std::min(r.x + r.w, kScreenW); ++x)
-          c_.picture[static_cast<std::size_t>(y * kScreenW + x)] = buffer[static_cast<std::size_t>(y * kScreenW + x)];
+          c_.picture[static_cast<std::size_t>(y * kScreenW + x)] =
+              buffer[static_cast<std::size_t>(y * kScreenW + x)];
       }
     }
     c_.commits.push_back(Commit{slot, std::vector<SDL_Rect>(rects, rects + count)});
@@ -121,13 +124,17 @@ struct Frame {
   explicit Frame(int block_x) {
     for (int y = 0; y < kModeH; ++y) {
       for (int x = 0; x < kModeW; ++x)
-        pixels[static_cast<std::size_t>(y * kModeW + x)] = static_cast<std::uint16_t>(0x0841 * ((x + 3 * y) % 7));
+        pixels[static_cast<std::size_t>(y * kModeW + x)] =
+            static_cast<std::uint16_t>(0x0841 * ((x + 3 * y) % 7));
     }
     for (int y = kBlockY; y < kBlockY + kBlock; ++y) {
-      for (int x = block_x; x < block_x + kBlock; ++x) pixels[static_cast<std::size_t>(y * kModeW + x)] = 0xF800;
+      for (int x = block_x; x < block_x + kBlock; ++x)
+        pixels[static_cast<std::size_t>(y * kModeW + x)] = 0xF800;
     }
   }
-  CheckedFrame view() const { return CheckedFrame::check({pixels.data(), kModeW, kModeH, kModeW * 2}).value(); }
+  CheckedFrame view() const {
+    return CheckedFrame::check({pixels.data(), kModeW, kModeH, kModeW * 2}).value();
+  }
 };
 
 using settings::Scale;
@@ -162,7 +169,9 @@ int differing(const Image& a, const Image& b) {
   return count;
 }
 
-bool inside(const SDL_Rect& r, int x, int y) { return x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h; }
+bool inside(const SDL_Rect& r, int x, int y) {
+  return x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h;
+}
 
 // The screen pixels showing the mode pixels that differ between two frames;
 // empty when none do.
@@ -170,9 +179,11 @@ Rect changed_on_screen(const Frame& before, const Frame& after, Scale scale) {
   Band box{kModeH, 0, kModeW, 0};
   for (int y = 0; y < kModeH; ++y) {
     for (int x = 0; x < kModeW; ++x) {
-      if (before.pixels[static_cast<std::size_t>(y * kModeW + x)] == after.pixels[static_cast<std::size_t>(y * kModeW + x)])
+      if (before.pixels[static_cast<std::size_t>(y * kModeW + x)] ==
+          after.pixels[static_cast<std::size_t>(y * kModeW + x)])
         continue;
-      box = Band{std::min(box.top, y), std::max(box.bottom, y + 1), std::min(box.left, x), std::max(box.right, x + 1)};
+      box = Band{std::min(box.top, y), std::max(box.bottom, y + 1), std::min(box.left, x),
+                 std::max(box.right, x + 1)};
     }
   }
   if (box.top >= box.bottom) return {};
@@ -188,15 +199,20 @@ TEST_P(FramebufferPresenterTest, EveryFrameIsCommittedWithTheDamageAgainstTheFra
   const Scale scale = GetParam();
   const struct {
     const char* what;
-    std::vector<int> block_x;                 // one frame each
+    std::vector<int> block_x;                  // one frame each
     std::vector<std::vector<int>> given_back;  // by the compositor before each frame
     std::vector<int> buffers;                  // that each frame lands in
   } cases[] = {
       {"A, B, A at the bounce", {20, 22, 20}, {{}, {}, {0}}, {0, 1, 0}},
       {"A, B, C, A, B, A back and forth, the last frame equal",
-       {20, 22, 24, 22, 20, 20}, {{}, {}, {}, {0}, {1}, {0}}, {0, 1, 2, 0, 1, 0}},
+       {20, 22, 24, 22, 20, 20},
+       {{}, {}, {}, {0}, {1}, {0}},
+       {0, 1, 2, 0, 1, 0}},
       {"A, B, A, B with an equal frame", {20, 22, 22, 20}, {{}, {}, {0}, {1}}, {0, 1, 0, 1}},
-      {"one buffer, given back at once", {20, 20, 22, 20, 20}, {{}, {0}, {0}, {0}, {0}}, {0, 0, 0, 0, 0}},
+      {"one buffer, given back at once",
+       {20, 20, 22, 20, 20},
+       {{}, {0}, {0}, {0}, {0}},
+       {0, 0, 0, 0, 0}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -222,13 +238,15 @@ TEST_P(FramebufferPresenterTest, EveryFrameIsCommittedWithTheDamageAgainstTheFra
       const Image want = expected(frame, scale);
       EXPECT_EQ(differing(image_of(*compositor.buffers[static_cast<std::size_t>(slot)]), want), 0)
           << "the buffer does not hold the frame";
-      EXPECT_EQ(differing(compositor.picture, want), 0) << "the compositor's picture is not the frame";
+      EXPECT_EQ(differing(compositor.picture, want), 0)
+          << "the compositor's picture is not the frame";
 
       const std::vector<SDL_Rect>& told = compositor.commits.back().damage;
       if (compositor.fresh.back()) {
         // A new buffer goes whole: nothing on screen is known to match it.
         ASSERT_EQ(told.size(), 1u);
-        EXPECT_TRUE(told[0].x == 0 && told[0].y == 0 && told[0].w == kScreenW && told[0].h == kScreenH);
+        EXPECT_TRUE(told[0].x == 0 && told[0].y == 0 && told[0].w == kScreenW &&
+                    told[0].h == kScreenH);
         continue;
       }
       ASSERT_GT(i, 0u);
@@ -238,14 +256,16 @@ TEST_P(FramebufferPresenterTest, EveryFrameIsCommittedWithTheDamageAgainstTheFra
         for (int x = 0; x < kScreenW; ++x) {
           const std::size_t at = static_cast<std::size_t>(y * kScreenW + x);
           if (want[at] == shown_before[at]) continue;
-          EXPECT_TRUE(std::any_of(told.begin(), told.end(), [&](const SDL_Rect& r) { return inside(r, x, y); }))
+          EXPECT_TRUE(std::any_of(told.begin(), told.end(),
+                                  [&](const SDL_Rect& r) { return inside(r, x, y); }))
               << "pixel " << x << "," << y << " changed but was not told";
         }
       }
       const Rect allowed = changed_on_screen(before, frame, scale);
       for (const SDL_Rect& r : told) {
         EXPECT_TRUE(r.w > 0 && r.h > 0 && r.x >= allowed.x && r.y >= allowed.y &&
-                    r.x + r.w <= allowed.x + allowed.width && r.y + r.h <= allowed.y + allowed.height)
+                    r.x + r.w <= allowed.x + allowed.width &&
+                    r.y + r.h <= allowed.y + allowed.height)
             << "told " << r.x << "," << r.y << " " << r.w << "x" << r.h << " beyond what changed";
       }
     }
@@ -259,7 +279,8 @@ std::string scale_name(const ::testing::TestParamInfo<Scale>& param) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EachScale, FramebufferPresenterTest,
-                         ::testing::Values(Scale::Fit, Scale::Integer, Scale::Sharp, Scale::Stretch),
+                         ::testing::Values(Scale::Fit, Scale::Integer, Scale::Sharp,
+                                           Scale::Stretch),
                          scale_name);
 
 }  // namespace

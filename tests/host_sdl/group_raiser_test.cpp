@@ -31,7 +31,9 @@ std::string autogroup(pid_t pid) {
 
 // "/autogroup-54 nice 0": the name, and the nice.
 std::string group_of(pid_t pid) { return autogroup(pid).substr(0, autogroup(pid).find(' ')); }
-int nice_of(pid_t pid) { return std::atoi(autogroup(pid).substr(autogroup(pid).rfind(' ') + 1).c_str()); }
+int nice_of(pid_t pid) {
+  return std::atoi(autogroup(pid).substr(autogroup(pid).rfind(' ') + 1).c_str());
+}
 
 bool eventually(const std::function<bool()>& done) {
   const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(5);
@@ -79,7 +81,8 @@ TEST(GroupRaiserDeathTest, GivesTheGroupBackFromOutsideAtTheFirstReadableAndRead
         if (!raiser.start(0, display, -1, wake)) std::exit(3);
         const pid_t helper = raiser.pid();
         if (group_of(helper) == group_of(getpid())) std::exit(4);  // it would wait with us
-        if (descriptors_of(helper) != 3) std::exit(5);  // its pipe, the display, the wake: nothing else
+        if (descriptors_of(helper) != 3)
+          std::exit(5);  // its pipe, the display, the wake: nothing else
         if (!lower_own_group()) std::exit(6);
         std::this_thread::sleep_for(std::chrono::milliseconds(150));
         if (nice_of(getpid()) != 19) std::exit(7);  // nothing readable yet: left lowered

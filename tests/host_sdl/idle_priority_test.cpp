@@ -31,7 +31,7 @@ TEST(MayLeaveIdleClass, FollowsTheNiceLimitUnlessTheThreadMayRaiseAnyPriority) {
     bool capable;
     bool allowed;
   } cases[] = {
-      {0, 0, false, false},   // the usual user: nice 0 needs a limit of 20
+      {0, 0, false, false},  // the usual user: nice 0 needs a limit of 20
       {0, 19, false, false},
       {0, 20, false, true},
       {10, 10, false, true},  // nice 10 needs 10
@@ -39,7 +39,7 @@ TEST(MayLeaveIdleClass, FollowsTheNiceLimitUnlessTheThreadMayRaiseAnyPriority) {
       {19, 1, false, true},
       {-5, 24, false, false},
       {-5, 25, false, true},
-      {0, 0, true, true},     // CAP_SYS_NICE, or root
+      {0, 0, true, true},  // CAP_SYS_NICE, or root
       {0, RLIM_INFINITY, false, true},
   };
   for (const auto& c : cases)
@@ -145,7 +145,8 @@ TEST(AloneInSessionGroup, NotWithoutTheDescriptorsToLook) {
 TEST(ProcListsEveryProcess, OnlyTheFirstPidNamespaceWithoutHiddenProcesses) {
   const std::string first = "pid:[4026531836]";
   const std::string mount = "26 32 0:24 / /proc rw,relatime - proc proc ";
-  const std::string others = "27 26 0:25 / /proc/sys/fs/binfmt_misc rw - binfmt_misc binfmt_misc rw\n";
+  const std::string others =
+      "27 26 0:25 / /proc/sys/fs/binfmt_misc rw - binfmt_misc binfmt_misc rw\n";
   const struct {
     const char* what;
     std::string pid_namespace;
@@ -163,14 +164,16 @@ TEST(ProcListsEveryProcess, OnlyTheFirstPidNamespaceWithoutHiddenProcesses) {
       {"no /proc mounted", first, others, false},
       {"no namespace link", "", mount + "rw\n", false},
   };
-  for (const auto& c : cases) EXPECT_EQ(proc_lists_every_process(c.pid_namespace, c.mountinfo), c.every) << c.what;
+  for (const auto& c : cases)
+    EXPECT_EQ(proc_lists_every_process(c.pid_namespace, c.mountinfo), c.every) << c.what;
 }
 
 // A process table of our own making: pid -> the autogroup file's text, or
 // nullptr for an entry whose file cannot be read.
 class FakeProc {
  public:
-  FakeProc() : root_(std::filesystem::temp_directory_path() / ("qv-proc-" + std::to_string(getpid()))) {
+  FakeProc()
+      : root_(std::filesystem::temp_directory_path() / ("qv-proc-" + std::to_string(getpid()))) {
     std::filesystem::remove_all(root_);
     std::filesystem::create_directories(root_ / "self");
   }
@@ -198,9 +201,18 @@ TEST(SessionGroupOursAlone, EveryEntryMustBeReadAndNoneShareTheGroup) {
     bool every;
     bool alone;
   } cases[] = {
-      {"alone", {{100, "/autogroup-5 nice 0\n"}, {1, ""}, {200, "/autogroup-9 nice 0\n"}}, true, true},
-      {"another member", {{100, "/autogroup-5 nice 0\n"}, {201, "/autogroup-5 nice 0\n"}}, true, false},
-      {"an entry that cannot be read", {{100, "/autogroup-5 nice 0\n"}, {400, nullptr}}, true, false},
+      {"alone",
+       {{100, "/autogroup-5 nice 0\n"}, {1, ""}, {200, "/autogroup-9 nice 0\n"}},
+       true,
+       true},
+      {"another member",
+       {{100, "/autogroup-5 nice 0\n"}, {201, "/autogroup-5 nice 0\n"}},
+       true,
+       false},
+      {"an entry that cannot be read",
+       {{100, "/autogroup-5 nice 0\n"}, {400, nullptr}},
+       true,
+       false},
       {"a table that hides processes", {{100, "/autogroup-5 nice 0\n"}}, false, false},
       {"no entry of its own", {{200, "/autogroup-9 nice 0\n"}}, true, false},
   };
@@ -262,14 +274,36 @@ class FakeGroup final : public SessionGroup {
     const std::lock_guard<std::mutex> lock(mutex_);
     guarded_ = false;
   }
-  int nice() const { return locked([&] { return nice_; }); }
-  int asked_alone() const { return locked([&] { return asked_alone_; }); }
-  std::vector<int> writes() const { return locked([&] { return writes_; }); }
-  int caller_writes() const { return locked([&] { return caller_writes_; }); }
-  void refuse(int count) { locked([&] { return refusals_ = count; }); }
-  void caller(std::thread::id id) { locked([&] { caller_ = id; return 0; }); }
-  void may_guard(bool may) { locked([&] { may_guard_ = may; return 0; }); }
-  bool guarded() const { return locked([&] { return guarded_; }); }
+  int nice() const {
+    return locked([&] { return nice_; });
+  }
+  int asked_alone() const {
+    return locked([&] { return asked_alone_; });
+  }
+  std::vector<int> writes() const {
+    return locked([&] { return writes_; });
+  }
+  int caller_writes() const {
+    return locked([&] { return caller_writes_; });
+  }
+  void refuse(int count) {
+    locked([&] { return refusals_ = count; });
+  }
+  void caller(std::thread::id id) {
+    locked([&] {
+      caller_ = id;
+      return 0;
+    });
+  }
+  void may_guard(bool may) {
+    locked([&] {
+      may_guard_ = may;
+      return 0;
+    });
+  }
+  bool guarded() const {
+    return locked([&] { return guarded_; });
+  }
 
  private:
   mutable std::mutex mutex_;
@@ -380,7 +414,8 @@ TEST(IdlePriorityGroup, LoweredOnlyWithAHelperOutsideItThatStaysUntilItIsBack) {
         group.given_back_from_outside(3);
         // The kick wakes the program as a message would: its own thread may
         // have read that message before the watcher saw it.
-        EXPECT_TRUE(eventually([&] { return !priority.group_lowered() && priority.woken(); })) << c.what;
+        EXPECT_TRUE(eventually([&] { return !priority.group_lowered() && priority.woken(); }))
+            << c.what;
         EXPECT_FALSE(group.guarded()) << c.what;
       }
       priority.set_idle(false);

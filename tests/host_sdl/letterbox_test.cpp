@@ -14,15 +14,15 @@ struct FitCase {
 
 TEST(Letterbox, A640By480ModeFitsEachScreenWithItsAspectKept) {
   const FitCase cases[] = {
-      {640, 480, {0, 0, 640, 480}},       // the mode itself
-      {1280, 960, {0, 0, 1280, 960}},     // exact double
-      {800, 600, {0, 0, 800, 600}},       // same aspect, 1.25
-      {1280, 720, {160, 0, 960, 720}},    // wide: bars left and right
+      {640, 480, {0, 0, 640, 480}},     // the mode itself
+      {1280, 960, {0, 0, 1280, 960}},   // exact double
+      {800, 600, {0, 0, 800, 600}},     // same aspect, 1.25
+      {1280, 720, {160, 0, 960, 720}},  // wide: bars left and right
       {1920, 1080, {240, 0, 1440, 1080}},
-      {1366, 768, {171, 0, 1024, 768}},   // odd bar width: the extra pixel goes right
-      {1280, 1024, {0, 32, 1280, 960}},   // tall: bars above and below
+      {1366, 768, {171, 0, 1024, 768}},  // odd bar width: the extra pixel goes right
+      {1280, 1024, {0, 32, 1280, 960}},  // tall: bars above and below
       {100, 1000, {0, 462, 100, 75}},
-      {1000, 1, {499, 0, 1, 1}},          // never collapses to nothing
+      {1000, 1, {499, 0, 1, 1}},  // never collapses to nothing
       {1, 1, {0, 0, 1, 1}},
   };
   for (const FitCase& c : cases) {
@@ -32,8 +32,11 @@ TEST(Letterbox, A640By480ModeFitsEachScreenWithItsAspectKept) {
 }
 
 TEST(Letterbox, NonPositiveSizesGiveAnEmptyRectangle) {
-  const int sizes[][4] = {{0, 480, 640, 480}, {640, 0, 640, 480}, {-640, 480, 640, 480},
-                          {640, 480, 0, 480}, {640, 480, 640, -1}};
+  const int sizes[][4] = {{0, 480, 640, 480},
+                          {640, 0, 640, 480},
+                          {-640, 480, 640, 480},
+                          {640, 480, 0, 480},
+                          {640, 480, 640, -1}};
   for (const auto& s : sizes) EXPECT_EQ(letterbox(s[0], s[1], s[2], s[3]), Rect{});
 }
 
@@ -51,10 +54,10 @@ struct MapCase {
 TEST(WindowToMode, PositionsMapBackThroughTheShownRectangle) {
   const Rect shown{160, 0, 960, 720};  // 640 x 480 on 1280 x 720
   const MapCase cases[] = {
-      {160, 0, {0, 0}},       {1119, 719, {639, 479}}, {640, 360, {320, 240}},
-      {161, 1, {0, 0}},       {162, 2, {1, 1}},        // 1.5 window pixels per mode pixel
-      {100, 10, {0, 6}},      {1279, 360, {639, 240}},  // on the bars: clamped
-      {-50, -50, {0, 0}},     {5000, 5000, {639, 479}},
+      {160, 0, {0, 0}},   {1119, 719, {639, 479}},  {640, 360, {320, 240}},
+      {161, 1, {0, 0}},   {162, 2, {1, 1}},         // 1.5 window pixels per mode pixel
+      {100, 10, {0, 6}},  {1279, 360, {639, 240}},  // on the bars: clamped
+      {-50, -50, {0, 0}}, {5000, 5000, {639, 479}},
   };
   for (const MapCase& c : cases) {
     EXPECT_EQ(window_to_mode(shown, 640, 480, c.x, c.y), c.expected) << c.x << "," << c.y;

@@ -39,12 +39,14 @@ class RendererPresenterScales : public ::testing::TestWithParam<Scale> {};
 
 TEST_P(RendererPresenterScales, DrawsTheModeIntoTheScalesBox) {
   const Scale scale = GetParam();
-  SdlPtr<SDL_Surface> screen(SDL_CreateRGBSurfaceWithFormat(0, kOutW, kOutH, 32, SDL_PIXELFORMAT_ARGB8888));
+  SdlPtr<SDL_Surface> screen(
+      SDL_CreateRGBSurfaceWithFormat(0, kOutW, kOutH, 32, SDL_PIXELFORMAT_ARGB8888));
   ASSERT_NE(screen, nullptr);
   SDL_FillRect(screen.get(), nullptr, 0xFF123456u);  // not black: the bars must be drawn
   SdlPtr<SDL_Renderer> renderer(SDL_CreateSoftwareRenderer(screen.get()));
   ASSERT_NE(renderer, nullptr) << SDL_GetError();
-  std::unique_ptr<Presenter> presenter = make_renderer_presenter(std::move(renderer), refresh_period(60));
+  std::unique_ptr<Presenter> presenter =
+      make_renderer_presenter(std::move(renderer), refresh_period(60));
   ASSERT_NE(presenter, nullptr);
   presenter->set_scale(scale);
   EXPECT_EQ(presenter->scale(), scale);
@@ -53,7 +55,8 @@ TEST_P(RendererPresenterScales, DrawsTheModeIntoTheScalesBox) {
   for (int y = 0; y < kModeH; ++y)
     for (int x = 0; x < kModeW; ++x) frame[static_cast<std::size_t>(y) * kModeW + x] = source(x, y);
   Clock::time_point returned;
-  ASSERT_TRUE(presenter->present(CheckedFrame::check({frame.data(), kModeW, kModeH, kModeW * 2}).value(), returned));
+  ASSERT_TRUE(presenter->present(
+      CheckedFrame::check({frame.data(), kModeW, kModeH, kModeW * 2}).value(), returned));
 
   const ScaleBox box = scale_box(scale, kOutW, kOutH, kModeW, kModeH);
   const Rect& r = box.shown;
@@ -95,7 +98,8 @@ std::string scale_name(const ::testing::TestParamInfo<Scale>& param) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EachScale, RendererPresenterScales,
-                         ::testing::Values(Scale::Fit, Scale::Integer, Scale::Sharp, Scale::Stretch),
+                         ::testing::Values(Scale::Fit, Scale::Integer, Scale::Sharp,
+                                           Scale::Stretch),
                          scale_name);
 
 // A bottom-up frame (negative pitch) goes up the right way: the screen is
@@ -103,20 +107,24 @@ INSTANTIATE_TEST_SUITE_P(EachScale, RendererPresenterScales,
 TEST(RendererPresenter, ABottomUpFrameIsShownAsTheTopDownOne) {
   std::vector<std::uint32_t> shown[2];
   for (const bool bottom_up : {false, true}) {
-    SdlPtr<SDL_Surface> screen(SDL_CreateRGBSurfaceWithFormat(0, kOutW, kOutH, 32, SDL_PIXELFORMAT_ARGB8888));
+    SdlPtr<SDL_Surface> screen(
+        SDL_CreateRGBSurfaceWithFormat(0, kOutW, kOutH, 32, SDL_PIXELFORMAT_ARGB8888));
     ASSERT_NE(screen, nullptr);
     SdlPtr<SDL_Renderer> renderer(SDL_CreateSoftwareRenderer(screen.get()));
     ASSERT_NE(renderer, nullptr) << SDL_GetError();
-    std::unique_ptr<Presenter> presenter = make_renderer_presenter(std::move(renderer), refresh_period(60));
+    std::unique_ptr<Presenter> presenter =
+        make_renderer_presenter(std::move(renderer), refresh_period(60));
     ASSERT_NE(presenter, nullptr);
     presenter->set_scale(Scale::Integer);
     ASSERT_TRUE(presenter->set_mode(kModeW, kModeH));
     std::vector<std::uint16_t> memory(static_cast<std::size_t>(kModeW) * kModeH);
     for (int y = 0; y < kModeH; ++y)
       for (int x = 0; x < kModeW; ++x)
-        memory[static_cast<std::size_t>(bottom_up ? kModeH - 1 - y : y) * kModeW + x] = source(x, y);
-    const FrameView view = bottom_up ? FrameView{memory.data() + (kModeH - 1) * kModeW, kModeW, kModeH, -kModeW * 2}
-                                     : FrameView{memory.data(), kModeW, kModeH, kModeW * 2};
+        memory[static_cast<std::size_t>(bottom_up ? kModeH - 1 - y : y) * kModeW + x] =
+            source(x, y);
+    const FrameView view =
+        bottom_up ? FrameView{memory.data() + (kModeH - 1) * kModeW, kModeW, kModeH, -kModeW * 2}
+                  : FrameView{memory.data(), kModeW, kModeH, kModeW * 2};
     Clock::time_point returned;
     ASSERT_TRUE(presenter->present(CheckedFrame::check(view).value(), returned));
     for (int y = 0; y < kOutH; ++y)
@@ -124,7 +132,8 @@ TEST(RendererPresenter, ABottomUpFrameIsShownAsTheTopDownOne) {
   }
   EXPECT_TRUE(shown[0] == shown[1]);
   const ScaleBox box = scale_box(Scale::Integer, kOutW, kOutH, kModeW, kModeH);
-  EXPECT_EQ(shown[1][static_cast<std::size_t>(box.shown.y) * kOutW + box.shown.x], argb_from_rgb565(source(0, 0)));
+  EXPECT_EQ(shown[1][static_cast<std::size_t>(box.shown.y) * kOutW + box.shown.x],
+            argb_from_rgb565(source(0, 0)));
 }
 
 }  // namespace

@@ -39,7 +39,7 @@ TEST(NearestScaler, EachTargetPixelShowsTheSourcePixelUnderItsCentre) {
       {640, 640, {0, 1, 2, 3}, 639},
       {640, 1280, {0, 0, 1, 1, 2, 2}, 639},
       {640, 960, {0, 1, 1, 2, 3, 3, 4}, 639},  // 1.5: every other pixel doubled
-      {640, 320, {1, 3, 5}, 639},               // halving keeps the right-hand pixel
+      {640, 320, {1, 3, 5}, 639},              // halving keeps the right-hand pixel
       {3, 7, {0, 0, 1, 1, 1, 2, 2}, 2},
       {480, 720, {0, 1, 1, 2}, 479},
   };
@@ -48,7 +48,8 @@ TEST(NearestScaler, EachTargetPixelShowsTheSourcePixelUnderItsCentre) {
     scaler.configure(c.source, c.source, c.target, c.target);
     ASSERT_EQ(scaler.target_width(), c.target);
     for (std::size_t i = 0; i < c.first.size(); ++i) {
-      EXPECT_EQ(scaler.source_column(static_cast<int>(i)), c.first[i]) << c.source << "->" << c.target;
+      EXPECT_EQ(scaler.source_column(static_cast<int>(i)), c.first[i])
+          << c.source << "->" << c.target;
       EXPECT_EQ(scaler.source_row(static_cast<int>(i)), c.first[i]) << c.source << "->" << c.target;
     }
     EXPECT_EQ(scaler.source_column(c.target - 1), c.last) << c.source << "->" << c.target;
@@ -104,12 +105,14 @@ TEST_F(ScaleInto, RefusesWhatDoesNotFitAndWritesNothing) {
       {"target pitch not whole pixels", {frame_pixels.data(), 3, 2, 8}, kTargetPitchPixels * 4 - 2},
   };
   for (const auto& c : cases) {
-    EXPECT_FALSE(scaler.scale(CheckedFrame::check(c.frame).value(), target.data(), c.target_pitch)) << c.what;
+    EXPECT_FALSE(scaler.scale(CheckedFrame::check(c.frame).value(), target.data(), c.target_pitch))
+        << c.what;
     EXPECT_TRUE(untouched()) << c.what;
   }
   // A frame the scaler could not read never reaches it: the host's one
   // check turns it away.
-  const FrameView unreadable[] = {{nullptr, 3, 2, 8}, {frame_pixels.data(), 3, 2, 5}, {frame_pixels.data(), 3, 2, 7}};
+  const FrameView unreadable[] = {
+      {nullptr, 3, 2, 8}, {frame_pixels.data(), 3, 2, 5}, {frame_pixels.data(), 3, 2, 7}};
   for (const FrameView& view : unreadable) EXPECT_FALSE(CheckedFrame::check(view).has_value());
   EXPECT_FALSE(scaler.scale(frame, nullptr, kTargetPitchPixels * 4));
 }
@@ -123,8 +126,10 @@ TEST_F(ScaleInto, ARegionWritesExactlyTheTargetPixelsThatShowIt) {
     Band region;
     Rect written;
   } cases[] = {
-      {{0, 2, 0, 3}, {0, 0, 7, 5}}, {{0, 1, 1, 2}, {2, 0, 3, 2}},
-      {{1, 2, 2, 3}, {5, 2, 2, 3}}, {{1, 2, 0, 2}, {0, 2, 5, 3}},
+      {{0, 2, 0, 3}, {0, 0, 7, 5}},
+      {{0, 1, 1, 2}, {2, 0, 3, 2}},
+      {{1, 2, 2, 3}, {5, 2, 2, 3}},
+      {{1, 2, 0, 2}, {0, 2, 5, 3}},
   };
   for (const auto& c : cases) {
     std::fill(target.begin(), target.end(), kGuard);
@@ -157,7 +162,6 @@ TEST_F(ScaleInto, AnUnconfiguredScalerRefuses) {
   EXPECT_TRUE(untouched());
 }
 
-
 // A changed band drawn alone must leave the target exactly as drawing the
 // whole new frame does, in every scale: sharp's blend reaches into the
 // neighbouring source pixels, so its band is wider than nearest's.
@@ -188,16 +192,18 @@ TEST_P(BoxScalerBands, ABandDrawnAloneEqualsTheWholeFrameDrawn) {
   BoxScaler scaler;
   scaler.fit(kW, kH, box);
   const int pitch_pixels = box.shown.width + 3;
-  const auto draw_whole = [&](const std::vector<std::uint16_t>& pixels, std::vector<std::uint32_t>& target) {
+  const auto draw_whole = [&](const std::vector<std::uint16_t>& pixels,
+                              std::vector<std::uint32_t>& target) {
     Rect written;
-    ASSERT_TRUE(scaler.scale(CheckedFrame::check({pixels.data(), kW, kH, kW * 2}).value(), target.data(), pitch_pixels * 4,
-                             Band{0, kH, 0, kW}, written));
+    ASSERT_TRUE(scaler.scale(CheckedFrame::check({pixels.data(), kW, kH, kW * 2}).value(),
+                             target.data(), pitch_pixels * 4, Band{0, kH, 0, kW}, written));
     ASSERT_EQ(written, (Rect{0, 0, box.shown.width, box.shown.height}));
   };
-  const Band bands[] = {{10, 14, 7, 19}, {0, 1, 0, kW}, {kH - 2, kH, kW - 1, kW}, {5, 6, 5, 6}, {0, kH, 0, 1}};
+  const Band bands[] = {
+      {10, 14, 7, 19}, {0, 1, 0, kW}, {kH - 2, kH, kW - 1, kW}, {5, 6, 5, 6}, {0, kH, 0, 1}};
   for (const Band& band : bands) {
-    SCOPED_TRACE(::testing::Message() << "band rows " << band.top << "-" << band.bottom << " columns "
-                                      << band.left << "-" << band.right);
+    SCOPED_TRACE(::testing::Message() << "band rows " << band.top << "-" << band.bottom
+                                      << " columns " << band.left << "-" << band.right);
     const std::vector<std::uint16_t> before = pattern(kW, kH, 1);
     std::vector<std::uint16_t> after = before;
     const std::vector<std::uint16_t> other = pattern(kW, kH, 2);
@@ -205,13 +211,14 @@ TEST_P(BoxScalerBands, ABandDrawnAloneEqualsTheWholeFrameDrawn) {
       for (int x = band.left; x < band.right; ++x)
         after[static_cast<std::size_t>(y * kW + x)] = other[static_cast<std::size_t>(y * kW + x)];
 
-    std::vector<std::uint32_t> by_band(static_cast<std::size_t>(pitch_pixels) * box.shown.height, 0xDEADBEEF);
+    std::vector<std::uint32_t> by_band(static_cast<std::size_t>(pitch_pixels) * box.shown.height,
+                                       0xDEADBEEF);
     std::vector<std::uint32_t> whole = by_band;
     draw_whole(before, by_band);
     draw_whole(after, whole);
     Rect written;
-    ASSERT_TRUE(scaler.scale(CheckedFrame::check({after.data(), kW, kH, kW * 2}).value(), by_band.data(), pitch_pixels * 4, band,
-                             written));
+    ASSERT_TRUE(scaler.scale(CheckedFrame::check({after.data(), kW, kH, kW * 2}).value(),
+                             by_band.data(), pitch_pixels * 4, band, written));
     EXPECT_EQ(written, scaler.covered(band));
     for (int y = 0; y < box.shown.height; ++y)
       for (int x = 0; x < box.shown.width; ++x)
@@ -222,7 +229,9 @@ TEST_P(BoxScalerBands, ABandDrawnAloneEqualsTheWholeFrameDrawn) {
   }
 }
 
-std::string band_case_name(const ::testing::TestParamInfo<BandCase>& param) { return param.param.what; }
+std::string band_case_name(const ::testing::TestParamInfo<BandCase>& param) {
+  return param.param.what;
+}
 
 INSTANTIATE_TEST_SUITE_P(
     EachScale, BoxScalerBands,
@@ -236,7 +245,8 @@ INSTANTIATE_TEST_SUITE_P(
     band_case_name);
 
 TEST(SharpScaler, ABandReachesPastNearestsWhereTheBlendDoes) {
-  const ScaleBox box = scale_box(settings::Scale::Sharp, 100, 70, 40, 30);  // 93 x 70 through 80 x 60
+  const ScaleBox box =
+      scale_box(settings::Scale::Sharp, 100, 70, 40, 30);  // 93 x 70 through 80 x 60
   ASSERT_TRUE(box.linear);
   NearestScaler nearest;
   nearest.configure(40, 30, box.shown.width, box.shown.height);
@@ -248,7 +258,8 @@ TEST(SharpScaler, ABandReachesPastNearestsWhereTheBlendDoes) {
   // Nearest's pixels and some of their neighbours, no more than the one
   // blended pixel past them on a side.
   EXPECT_NE(s, n);
-  EXPECT_TRUE(s.x <= n.x && s.y <= n.y && s.x + s.width >= n.x + n.width && s.y + s.height >= n.y + n.height);
+  EXPECT_TRUE(s.x <= n.x && s.y <= n.y && s.x + s.width >= n.x + n.width &&
+              s.y + s.height >= n.y + n.height);
   EXPECT_LE(n.x - s.x, 2);
   EXPECT_LE(n.y - s.y, 2);
   EXPECT_LE(s.x + s.width - n.x - n.width, 2);

@@ -24,7 +24,8 @@ TEST(Screens, TheSettingPicksItsScreenOrTheFirst) {
 }
 
 TEST(Screens, ANumberOutOfRangeIsToldTheScreensThereAre) {
-  EXPECT_EQ(no_such_screen(7, kTwo), "--display=7: there are 2 screens: 0 HDMI-1 1920x1080, 1 DP-2 1280x1024");
+  EXPECT_EQ(no_such_screen(7, kTwo),
+            "--display=7: there are 2 screens: 0 HDMI-1 1920x1080, 1 DP-2 1280x1024");
   EXPECT_EQ(no_such_screen(1, {kTwo[0]}), "--display=1: there is 1 screen: 0 HDMI-1 1920x1080");
   EXPECT_EQ(no_such_screen(3, {Screen{"", {0, 0, 800, 600}, {0, 0, 800, 600}}}),
             "--display=3: there is 1 screen: 0 unnamed 800x600");

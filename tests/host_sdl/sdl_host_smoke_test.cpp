@@ -86,7 +86,8 @@ TEST_F(SdlHostSmoke, AFocusLossLowersTheThreadAndAGainRaisesItInThatPump) {
   // Quiet pumps for a while after the loss: then the idle class.
   const auto quiet_until = std::chrono::steady_clock::now() + 3 * IdlePriority::kQuiet;
   while (std::chrono::steady_clock::now() < quiet_until) host_->pump_events();
-  EXPECT_EQ(sched_getscheduler(0), SCHED_IDLE) << "the background loop would take a core from others";
+  EXPECT_EQ(sched_getscheduler(0), SCHED_IDLE)
+      << "the background loop would take a core from others";
   push(window_event(sdl_id(id), SDL_WINDOWEVENT_FOCUS_GAINED));
   host_->pump_events();
   EXPECT_EQ(sched_getscheduler(0), SCHED_OTHER) << "the scene would play at the idle class";
@@ -231,7 +232,8 @@ TEST_F(SdlHostSmoke, FramesThatChangeInPlacesLeaveTheScreenExactlyTheLatestFrame
   std::vector<std::uint32_t> expected(static_cast<std::size_t>(shown.width) * shown.height);
 
   std::vector<std::uint16_t> pixels(640 * 480);
-  for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<std::uint16_t>(i * 2654435761u >> 7);
+  for (std::size_t i = 0; i < pixels.size(); ++i)
+    pixels[i] = static_cast<std::uint16_t>(i * 2654435761u >> 7);
   const FrameView frame{pixels.data(), 640, 480, 640 * 2};
   const auto paint = [&pixels](int x0, int y0, int w, int h, std::uint16_t colour) {
     for (int y = y0; y < y0 + h; ++y)
@@ -242,7 +244,11 @@ TEST_F(SdlHostSmoke, FramesThatChangeInPlacesLeaveTheScreenExactlyTheLatestFrame
   const std::function<void()> steps[] = {
       [] {},
       [&] { paint(100, 60, 150, 150, 0xF800); },
-      [&] { paint(102, 60, 150, 150, 0x07E0); paint(0, 0, 1, 1, 0); paint(639, 479, 1, 1, 0xFFFF); },
+      [&] {
+        paint(102, 60, 150, 150, 0x07E0);
+        paint(0, 0, 1, 1, 0);
+        paint(639, 479, 1, 1, 0xFFFF);
+      },
       [] {},
       [&] {
         paint(300, 300, 40, 40, 0x001F);
@@ -276,7 +282,7 @@ TEST_F(SdlHostSmoke, RefusesFullscreenRequestsItCannotMeet) {
     WindowId window;
     int width;
     int height;
-  } cases[] = {{id + 100, 640, 480}, {id, 0, 480},       {id, 640, 0},
+  } cases[] = {{id + 100, 640, 480}, {id, 0, 480},      {id, 640, 0},
                {id, -640, 480},      {id, 100000, 480}, {id, 640, 100000}};
   for (const auto& c : cases) {
     EXPECT_FALSE(host_->enter_fullscreen(c.window, c.width, c.height))
@@ -390,7 +396,8 @@ TEST_F(SdlHostSmoke, EachScaleShowsTheModeInItsBoxAndTheMouseFollowsIt) {
   constexpr int kH = 400;
   std::vector<std::uint16_t> pixels(static_cast<std::size_t>(kW) * kH);
   for (int y = 0; y < kH; ++y)
-    for (int x = 0; x < kW; ++x) pixels[static_cast<std::size_t>(y) * kW + x] = kPure565[(x / 50 + y / 50 + 1) % 8];
+    for (int x = 0; x < kW; ++x)
+      pixels[static_cast<std::size_t>(y) * kW + x] = kPure565[(x / 50 + y / 50 + 1) % 8];
   std::vector<Rect> boxes;
   for (Scale scale : {Scale::Fit, Scale::Integer, Scale::Sharp, Scale::Stretch}) {
     SCOPED_TRACE(static_cast<int>(scale));
@@ -405,9 +412,11 @@ TEST_F(SdlHostSmoke, EachScaleShowsTheModeInItsBoxAndTheMouseFollowsIt) {
     boxes.push_back(shown);
     // The corners inside the box: the frame's corner colours (blocks of
     // 50, wide enough that sharp's blend leaves their middle alone).
-    const Point corners[] = {{shown.x + 2, shown.y + 2}, {shown.x + shown.width - 3, shown.y + shown.height - 3}};
+    const Point corners[] = {{shown.x + 2, shown.y + 2},
+                             {shown.x + shown.width - 3, shown.y + shown.height - 3}};
     EXPECT_EQ(screen_pixel(screen, corners[0].x, corners[0].y), kPure8888[1]);
-    EXPECT_EQ(screen_pixel(screen, corners[1].x, corners[1].y), kPure8888[(kW / 50 - 1 + kH / 50 - 1 + 1) % 8]);
+    EXPECT_EQ(screen_pixel(screen, corners[1].x, corners[1].y),
+              kPure8888[(kW / 50 - 1 + kH / 50 - 1 + 1) % 8]);
     if (shown.x > 0) {
       EXPECT_EQ(screen_pixel(screen, shown.x - 1, shown.y + 2), 0xFF000000u);
     }
@@ -425,9 +434,10 @@ TEST_F(SdlHostSmoke, EachScaleShowsTheModeInItsBoxAndTheMouseFollowsIt) {
       int x;
       int y;
       Point expected;
-    } cases[] = {{on_window.x, on_window.y, {0, 0}},
-                 {on_window.x + on_window.width - 1, on_window.y + on_window.height - 1, {kW - 1, kH - 1}},
-                 {on_window.x + on_window.width / 2, on_window.y + on_window.height / 2, {kW / 2, kH / 2}}};
+    } cases[] = {
+        {on_window.x, on_window.y, {0, 0}},
+        {on_window.x + on_window.width - 1, on_window.y + on_window.height - 1, {kW - 1, kH - 1}},
+        {on_window.x + on_window.width / 2, on_window.y + on_window.height / 2, {kW / 2, kH / 2}}};
     for (const auto& c : cases) {
       SDL_Event motion{};
       motion.type = SDL_MOUSEMOTION;

@@ -50,11 +50,14 @@ class SdlWindowPixelsTest : public ::testing::Test {
     for (int y = 0; y < surface->h; ++y) {
       for (int x = 0; x < surface->w; ++x) {
         std::uint32_t got = 0;
-        std::memcpy(&got, static_cast<const unsigned char*>(surface->pixels) + y * surface->pitch + x * 4, 4);
-        const bool inside = x >= shown.x && x < shown.x + shown.width && y >= shown.y &&
-                            y < shown.y + shown.height;
+        std::memcpy(&got,
+                    static_cast<const unsigned char*>(surface->pixels) + y * surface->pitch + x * 4,
+                    4);
+        const bool inside =
+            x >= shown.x && x < shown.x + shown.width && y >= shown.y && y < shown.y + shown.height;
         const std::uint32_t want =
-            inside ? scaled[static_cast<std::size_t>((y - shown.y) * shown.width + x - shown.x)] : 0;
+            inside ? scaled[static_cast<std::size_t>((y - shown.y) * shown.width + x - shown.x)]
+                   : 0;
         if ((got & 0xFFFFFF) != (want & 0xFFFFFF)) ++wrong;
       }
     }
@@ -72,11 +75,14 @@ TEST_F(SdlWindowPixelsTest, ARemadeFramebufferIsDrawnWhole) {
   } cases[] = {
       {"another size", {{kWidth + 8, kHeight + 2}}, false},
       {"another size and back", {{kWidth + 8, kHeight + 2}, {kWidth, kHeight}}, false},
-      {"another size and back, uncovered meanwhile", {{kWidth + 8, kHeight + 2}, {kWidth, kHeight}}, true},
+      {"another size and back, uncovered meanwhile",
+       {{kWidth + 8, kHeight + 2}, {kWidth, kHeight}},
+       true},
   };
   std::vector<std::uint16_t> pixels(kModeW * kModeH, 0x1234);
   for (int y = 4; y < 10; ++y) pixels[static_cast<std::size_t>(y * kModeW + 7)] = 0xF800;
-  const CheckedFrame frame = CheckedFrame::check({pixels.data(), kModeW, kModeH, kModeW * 2}).value();
+  const CheckedFrame frame =
+      CheckedFrame::check({pixels.data(), kModeW, kModeH, kModeW * 2}).value();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     SDL_SetWindowSize(window_.get(), kWidth, kHeight);

@@ -21,11 +21,16 @@ TEST(VideoStart, NamesAreMatchedWholeInACommaSeparatedList) {
     const char* driver;
     bool named;
   } cases[] = {
-      {nullptr, "offscreen", false},   {"", "offscreen", false},
-      {"offscreen", "offscreen", true}, {"OffScreen", "offscreen", true},
-      {"x11,offscreen", "offscreen", true}, {"x11,wayland", "offscreen", false},
-      {"offscreenx", "offscreen", false}, {"off", "offscreen", false},
-      {"dummy,", "dummy", true},       {",wayland", "wayland", true},
+      {nullptr, "offscreen", false},
+      {"", "offscreen", false},
+      {"offscreen", "offscreen", true},
+      {"OffScreen", "offscreen", true},
+      {"x11,offscreen", "offscreen", true},
+      {"x11,wayland", "offscreen", false},
+      {"offscreenx", "offscreen", false},
+      {"off", "offscreen", false},
+      {"dummy,", "dummy", true},
+      {",wayland", "wayland", true},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(driver_named(c.requested, c.driver), c.named)
@@ -42,9 +47,9 @@ TEST(VideoStart, TheScreenOfAnXDisplayNameIsAfterTheDotOfItsNumber) {
     const char* display;
     int screen;
   } cases[] = {
-      {nullptr, 0},     {"", 0},          {":0", 0},       {":1.1", 1},     {":12.3", 3},
-      {"host:0.2", 2},  {"unix:5.1", 1},  {":1.", 0},      {":1.x", 0},     {":.1", 0},
-      {"wayland-0", 0}, {":1.99999", 0},  {"a.b:2.1", 1},
+      {nullptr, 0},     {"", 0},         {":0", 0},      {":1.1", 1}, {":12.3", 3},
+      {"host:0.2", 2},  {"unix:5.1", 1}, {":1.", 0},     {":1.x", 0}, {":.1", 0},
+      {"wayland-0", 0}, {":1.99999", 0}, {"a.b:2.1", 1},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(x11_screen_named(c.display), c.screen) << (c.display ? c.display : "(unset)");
@@ -64,10 +69,12 @@ TEST(VideoStart, TheNoDisplayReasonNamesTheDisplaysTried) {
        "(WAYLAND_DISPLAY is not set)"},
       {"", nullptr, "wayland-9",
        "DISPLAY is not set, and no Wayland compositor answered on WAYLAND_DISPLAY=wayland-9"},
-      {nullptr, "", "", "DISPLAY is not set, and no Wayland compositor answered on wayland-0 "
-                        "(WAYLAND_DISPLAY is not set)"},
+      {nullptr, "", "",
+       "DISPLAY is not set, and no Wayland compositor answered on wayland-0 "
+       "(WAYLAND_DISPLAY is not set)"},
       {"x11", "host:3.1", "wayland-9", "no X server answered on DISPLAY=host:3.1"},
-      {"WAYLAND", ":99", "wayland-9", "no Wayland compositor answered on WAYLAND_DISPLAY=wayland-9"},
+      {"WAYLAND", ":99", "wayland-9",
+       "no Wayland compositor answered on WAYLAND_DISPLAY=wayland-9"},
       {"kmsdrm", ":99", nullptr,
        "neither an X server (DISPLAY) nor a Wayland compositor (WAYLAND_DISPLAY) answered"},
   };
@@ -89,8 +96,10 @@ class NoScreen : public ::testing::Test {
   }
   void TearDown() override {
     for (std::size_t i = 0; i < saved_.size(); ++i) {
-      if (saved_[i]) ::setenv(kNames[i], saved_[i]->c_str(), 1);
-      else ::unsetenv(kNames[i]);
+      if (saved_[i])
+        ::setenv(kNames[i], saved_[i]->c_str(), 1);
+      else
+        ::unsetenv(kNames[i]);
     }
   }
 

@@ -32,25 +32,29 @@ void on_keymap(void* data, wl_keyboard*, std::uint32_t format, int fd, std::uint
 }
 void on_enter(void*, wl_keyboard*, std::uint32_t, wl_surface*, wl_array*) {}
 void on_leave(void*, wl_keyboard*, std::uint32_t, wl_surface*) {}
-void on_key(void* data, wl_keyboard*, std::uint32_t, std::uint32_t, std::uint32_t key, std::uint32_t) {
+void on_key(void* data, wl_keyboard*, std::uint32_t, std::uint32_t, std::uint32_t key,
+            std::uint32_t) {
   static_cast<Heard*>(data)->events.push_back("key " + std::to_string(key));
 }
-void on_modifiers(void* data, wl_keyboard*, std::uint32_t, std::uint32_t depressed, std::uint32_t, std::uint32_t,
-                  std::uint32_t) {
+void on_modifiers(void* data, wl_keyboard*, std::uint32_t, std::uint32_t depressed, std::uint32_t,
+                  std::uint32_t, std::uint32_t) {
   static_cast<Heard*>(data)->events.push_back("modifiers " + std::to_string(depressed));
 }
 void on_repeat_info(void* data, wl_keyboard*, std::int32_t rate, std::int32_t) {
   static_cast<Heard*>(data)->events.push_back("repeat " + std::to_string(rate));
 }
-constexpr wl_keyboard_listener kListener{on_keymap, on_enter, on_leave, on_key, on_modifiers, on_repeat_info};
+constexpr wl_keyboard_listener kListener{on_keymap, on_enter,     on_leave,
+                                         on_key,    on_modifiers, on_repeat_info};
 
 void seat_capabilities(void*, wl_seat*, std::uint32_t) {}
 void seat_name(void*, wl_seat*, const char*) {}
 constexpr wl_seat_listener kSeatListener{seat_capabilities, seat_name};
 
-void on_global(void* data, wl_registry* registry, std::uint32_t name, const char* interface, std::uint32_t) {
+void on_global(void* data, wl_registry* registry, std::uint32_t name, const char* interface,
+               std::uint32_t) {
   if (std::strcmp(interface, wl_seat_interface.name) == 0)
-    *static_cast<wl_seat**>(data) = static_cast<wl_seat*>(wl_registry_bind(registry, name, &wl_seat_interface, 5));
+    *static_cast<wl_seat**>(data) =
+        static_cast<wl_seat*>(wl_registry_bind(registry, name, &wl_seat_interface, 5));
 }
 void on_global_remove(void*, wl_registry*, std::uint32_t) {}
 
@@ -112,7 +116,8 @@ class KeyboardGuardTest : public ::testing::Test {
 
   static void bind_seat(wl_client* client, void* data, std::uint32_t version, std::uint32_t id) {
     static const struct wl_seat_interface kSeat = {get_pointer, get_keyboard, get_touch, release};
-    wl_resource* seat = wl_resource_create(client, &wl_seat_interface, static_cast<int>(version), id);
+    wl_resource* seat =
+        wl_resource_create(client, &wl_seat_interface, static_cast<int>(version), id);
     wl_resource_set_implementation(seat, &kSeat, data, nullptr);
     wl_seat_send_capabilities(seat, WL_SEAT_CAPABILITY_KEYBOARD);
   }
@@ -123,7 +128,8 @@ class KeyboardGuardTest : public ::testing::Test {
   static void get_keyboard(wl_client* client, wl_resource* seat, std::uint32_t id) {
     static const struct wl_keyboard_interface kKeyboard = {keyboard_release};
     auto* self = static_cast<KeyboardGuardTest*>(wl_resource_get_user_data(seat));
-    self->server_keyboard_ = wl_resource_create(client, &wl_keyboard_interface, wl_resource_get_version(seat), id);
+    self->server_keyboard_ =
+        wl_resource_create(client, &wl_keyboard_interface, wl_resource_get_version(seat), id);
     wl_resource_set_implementation(self->server_keyboard_, &kKeyboard, nullptr, nullptr);
   }
 
@@ -149,8 +155,8 @@ TEST_F(KeyboardGuardTest, ModifiersReachTheListenerOnlyAfterAKeymap) {
   send_keymap(WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1, "xkb_keymap { };");
   wl_keyboard_send_modifiers(server_keyboard_, 5, 2, 0, 0, 0);
   pump();
-  const std::vector<std::string> want = {"repeat 25", "key 30",     "keymap 1",   "modifiers 8",
-                                         "keymap 0",  "keymap 1",   "modifiers 2"};
+  const std::vector<std::string> want = {"repeat 25", "key 30",   "keymap 1",   "modifiers 8",
+                                         "keymap 0",  "keymap 1", "modifiers 2"};
   EXPECT_EQ(heard_.events, want);
 }
 

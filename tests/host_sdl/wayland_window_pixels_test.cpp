@@ -92,29 +92,34 @@ class Compositor {
   }
 
  private:
-  static void bind_compositor(wl_client* client, void* data, std::uint32_t version, std::uint32_t id) {
+  static void bind_compositor(wl_client* client, void* data, std::uint32_t version,
+                              std::uint32_t id) {
     static const struct wl_compositor_interface kCompositor = {create_surface, create_region};
-    wl_resource* resource = wl_resource_create(client, &wl_compositor_interface, static_cast<int>(version), id);
+    wl_resource* resource =
+        wl_resource_create(client, &wl_compositor_interface, static_cast<int>(version), id);
     wl_resource_set_implementation(resource, &kCompositor, data, nullptr);
   }
   static void create_surface(wl_client* client, wl_resource* compositor, std::uint32_t id) {
     static const struct wl_surface_interface kSurface = {
-        destroy, attach, damage, frame, set_region, set_region, commit, set_transform, set_scale,
-        damage_buffer, offset};
+        destroy, attach,        damage,    frame,         set_region, set_region,
+        commit,  set_transform, set_scale, damage_buffer, offset};
     wl_resource* resource =
         wl_resource_create(client, &wl_surface_interface, wl_resource_get_version(compositor), id);
-    wl_resource_set_implementation(resource, &kSurface, wl_resource_get_user_data(compositor), nullptr);
+    wl_resource_set_implementation(resource, &kSurface, wl_resource_get_user_data(compositor),
+                                   nullptr);
   }
   static void create_region(wl_client*, wl_resource*, std::uint32_t) { std::abort(); }
   static Compositor& of(wl_resource* surface) {
     return *static_cast<Compositor*>(wl_resource_get_user_data(surface));
   }
   static void destroy(wl_client*, wl_resource* surface) { wl_resource_destroy(surface); }
-  static void attach(wl_client*, wl_resource* surface, wl_resource* buffer, std::int32_t, std::int32_t) {
+  static void attach(wl_client*, wl_resource* surface, wl_resource* buffer, std::int32_t,
+                     std::int32_t) {
     of(surface).attached_ = buffer;
   }
   // Damage in surface coordinates is not what the pixels use.
-  static void damage(wl_client*, wl_resource* surface, std::int32_t, std::int32_t, std::int32_t, std::int32_t) {
+  static void damage(wl_client*, wl_resource* surface, std::int32_t, std::int32_t, std::int32_t,
+                     std::int32_t) {
     of(surface).surface_damage_ = true;
   }
   static void frame(wl_client*, wl_resource*, std::uint32_t) { std::abort(); }
@@ -122,8 +127,8 @@ class Compositor {
   static void set_transform(wl_client*, wl_resource*, std::int32_t) {}
   static void set_scale(wl_client*, wl_resource*, std::int32_t) {}
   static void offset(wl_client*, wl_resource*, std::int32_t, std::int32_t) {}
-  static void damage_buffer(wl_client*, wl_resource* surface, std::int32_t x, std::int32_t y, std::int32_t w,
-                            std::int32_t h) {
+  static void damage_buffer(wl_client*, wl_resource* surface, std::int32_t x, std::int32_t y,
+                            std::int32_t w, std::int32_t h) {
     of(surface).pending_.push_back({x, y, w, h});
   }
   static void commit(wl_client*, wl_resource* surface) { of(surface).take_commit(); }
@@ -133,7 +138,8 @@ class Compositor {
     ++commits_;
     std::vector<int> told;
     wl_shm_buffer* shm = attached_ != nullptr ? wl_shm_buffer_get(attached_) : nullptr;
-    if (shm != nullptr && wl_shm_buffer_get_width(shm) == kWidth && wl_shm_buffer_get_height(shm) == kHeight) {
+    if (shm != nullptr && wl_shm_buffer_get_width(shm) == kWidth &&
+        wl_shm_buffer_get_height(shm) == kHeight) {
       wl_shm_buffer_begin_access(shm);
       const auto* data = static_cast<const unsigned char*>(wl_shm_buffer_get_data(shm));
       const int stride = wl_shm_buffer_get_stride(shm);
@@ -168,7 +174,8 @@ class Compositor {
   Image picture_ = Image(kWidth * kHeight, kLost);
 };
 
-void on_global(void* data, wl_registry* registry, std::uint32_t name, const char* interface, std::uint32_t) {
+void on_global(void* data, wl_registry* registry, std::uint32_t name, const char* interface,
+               std::uint32_t) {
   if (std::strcmp(interface, wl_compositor_interface.name) == 0)
     *static_cast<wl_compositor**>(data) =
         static_cast<wl_compositor*>(wl_registry_bind(registry, name, &wl_compositor_interface, 4));
@@ -183,7 +190,9 @@ struct Frame {
       for (int x = at; x < at + 6; ++x) pixels[static_cast<std::size_t>(y * kModeW + x)] = 0xF800;
     }
   }
-  CheckedFrame view() const { return CheckedFrame::check({pixels.data(), kModeW, kModeH, kModeW * 2}).value(); }
+  CheckedFrame view() const {
+    return CheckedFrame::check({pixels.data(), kModeW, kModeH, kModeW * 2}).value();
+  }
 };
 
 // What the whole window must show for a frame: scaled, black bars around.
@@ -224,7 +233,8 @@ class WaylandWindowPixelsTest : public ::testing::Test {
     wl_registry_destroy(registry);
     ASSERT_NE(wl_compositor_, nullptr);
     surface_ = wl_compositor_create_surface(wl_compositor_);
-    presenter_ = make_framebuffer_presenter(make_wayland_window_pixels(window_.get(), client_, surface_));
+    presenter_ =
+        make_framebuffer_presenter(make_wayland_window_pixels(window_.get(), client_, surface_));
     ASSERT_NE(presenter_, nullptr);
     ASSERT_TRUE(presenter_->set_mode(kModeW, kModeH));
   }
@@ -267,7 +277,8 @@ TEST_F(WaylandWindowPixelsTest, EveryFrameIsCommittedAndThePictureIsTheFrame) {
     present(frame);
     ++presented;
     EXPECT_EQ(compositor_.commits(), presented) << "a frame was not committed";
-    EXPECT_EQ(differing(compositor_.picture(), expected(frame)), 0) << "the compositor's picture is not the frame";
+    EXPECT_EQ(differing(compositor_.picture(), expected(frame)), 0)
+        << "the compositor's picture is not the frame";
   }
 }
 
@@ -281,7 +292,8 @@ TEST_F(WaylandWindowPixelsTest, ShowingAgainTellsTheWholeBuffer) {
   settle();
   ASSERT_EQ(compositor_.commits(), before + 1) << "showing again committed nothing";
   EXPECT_EQ(compositor_.damage().back(), (std::vector<int>{0, 0, kWidth, kHeight}));
-  EXPECT_EQ(differing(compositor_.picture(), expected(Frame(7))), 0) << "the picture did not come back whole";
+  EXPECT_EQ(differing(compositor_.picture(), expected(Frame(7))), 0)
+      << "the picture did not come back whole";
 }
 
 }  // namespace

@@ -38,45 +38,45 @@ void put32(std::vector<std::uint8_t>& out, std::uint32_t value) {
 // A little-endian set-up reply: one 24-bit screen with one TrueColor visual.
 std::vector<std::uint8_t> setup_reply() {
   std::vector<std::uint8_t> body;
-  put32(body, 1);           // release
-  put32(body, 0x200000);    // resource id base
-  put32(body, 0x1fffff);    // resource id mask
-  put32(body, 0);           // motion buffer
-  put16(body, 4);           // vendor length
-  put16(body, 0xffff);      // maximum request length
-  body.push_back(1);        // screens
-  body.push_back(1);        // formats
-  body.push_back(0);        // image byte order: LSB first
-  body.push_back(0);        // bitmap bit order
-  body.push_back(32);       // scanline unit
-  body.push_back(32);       // scanline pad
-  body.push_back(8);        // min keycode
-  body.push_back(255);      // max keycode
+  put32(body, 1);         // release
+  put32(body, 0x200000);  // resource id base
+  put32(body, 0x1fffff);  // resource id mask
+  put32(body, 0);         // motion buffer
+  put16(body, 4);         // vendor length
+  put16(body, 0xffff);    // maximum request length
+  body.push_back(1);      // screens
+  body.push_back(1);      // formats
+  body.push_back(0);      // image byte order: LSB first
+  body.push_back(0);      // bitmap bit order
+  body.push_back(32);     // scanline unit
+  body.push_back(32);     // scanline pad
+  body.push_back(8);      // min keycode
+  body.push_back(255);    // max keycode
   put32(body, 0);
   for (const char c : {'f', 'a', 'k', 'e'}) body.push_back(static_cast<std::uint8_t>(c));
   // Format: depth 24, 32 bits a pixel, pad 32.
   for (const std::uint8_t b : {24, 32, 32, 0, 0, 0, 0, 0}) body.push_back(b);
-  put32(body, 0x100);       // root
-  put32(body, 0x20);        // default colormap
-  put32(body, 0xffffff);    // white
-  put32(body, 0);           // black
-  put32(body, 0);           // input masks
+  put32(body, 0x100);     // root
+  put32(body, 0x20);      // default colormap
+  put32(body, 0xffffff);  // white
+  put32(body, 0);         // black
+  put32(body, 0);         // input masks
   put16(body, 640);
   put16(body, 480);
   put16(body, 170);
   put16(body, 130);
   put16(body, 1);
   put16(body, 1);
-  put32(body, 0x21);        // root visual
-  body.push_back(0);        // backing stores
-  body.push_back(0);        // save unders
-  body.push_back(24);       // root depth
-  body.push_back(1);        // depths
-  body.push_back(24);       // depth 24
+  put32(body, 0x21);   // root visual
+  body.push_back(0);   // backing stores
+  body.push_back(0);   // save unders
+  body.push_back(24);  // root depth
+  body.push_back(1);   // depths
+  body.push_back(24);  // depth 24
   body.push_back(0);
-  put16(body, 1);           // one visual
+  put16(body, 1);  // one visual
   put32(body, 0);
-  put32(body, 0x21);        // the visual: TrueColor, 8 bits, 256 entries
+  put32(body, 0x21);  // the visual: TrueColor, 8 bits, 256 entries
   body.push_back(4);
   body.push_back(8);
   put16(body, 256);
@@ -133,13 +133,15 @@ void serve(int client, int hang_up) {
     if (words == 0) {  // a big request: its length follows
       std::uint8_t length[4];
       ASSERT_TRUE(read_all(client, length, 4));
-      words = length[0] | (length[1] << 8) | (length[2] << 16) | (static_cast<std::size_t>(length[3]) << 24);
+      words = length[0] | (length[1] << 8) | (length[2] << 16) |
+              (static_cast<std::size_t>(length[3]) << 24);
       read = 8;
     }
     std::vector<std::uint8_t> rest(words * 4 - read);
     ASSERT_TRUE(read_all(client, rest.data(), rest.size()));
     ++sequence;
-    if (std::find(std::begin(kReplied), std::end(kReplied), header[0]) == std::end(kReplied)) continue;
+    if (std::find(std::begin(kReplied), std::end(kReplied), header[0]) == std::end(kReplied))
+      continue;
     std::vector<std::uint8_t> reply(32, 0);
     reply[0] = 1;
     reply[2] = static_cast<std::uint8_t>(sequence);
@@ -182,7 +184,8 @@ TEST(X11LostServer, TheProgramSaysItsOwnLineAndExitsWithOne) {
   ::close(said[1]);
   ::close(ready[1]);
   pollfd waiting{listener, POLLIN, 0};
-  const int client = ::poll(&waiting, 1, 10000) == 1 ? ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC) : -1;
+  const int client =
+      ::poll(&waiting, 1, 10000) == 1 ? ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC) : -1;
   if (client >= 0) {
     serve(client, ready[0]);
     ::close(client);  // the server goes away
@@ -201,7 +204,8 @@ TEST(X11LostServer, TheProgramSaysItsOwnLineAndExitsWithOne) {
   ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
   EXPECT_EQ(WEXITSTATUS(status), 1) << text;
   EXPECT_EQ(text, std::string(program_invocation_short_name) +
-                      ": lost the display: the connection to the X server on " + display + " broke\n");
+                      ": lost the display: the connection to the X server on " + display +
+                      " broke\n");
 }
 
 }  // namespace

@@ -89,9 +89,9 @@ TEST(FramePace, NearestRefreshTakesTheEarlierOfTwoEquallyClose) {
     Clock::duration at;
     Clock::duration nearest;
   } cases[] = {
-      {milliseconds(0), milliseconds(0)},      {microseconds(4'999), milliseconds(0)},
-      {milliseconds(5), milliseconds(0)},      {microseconds(5'001), milliseconds(10)},
-      {milliseconds(26), milliseconds(30)},    {milliseconds(-4), milliseconds(0)},
+      {milliseconds(0), milliseconds(0)},    {microseconds(4'999), milliseconds(0)},
+      {milliseconds(5), milliseconds(0)},    {microseconds(5'001), milliseconds(10)},
+      {milliseconds(26), milliseconds(30)},  {milliseconds(-4), milliseconds(0)},
       {milliseconds(-6), milliseconds(-10)},
   };
   for (const auto& c : cases) {
@@ -109,11 +109,13 @@ TEST(FramePace, SixtyFramesASecondOnEveryDisplayEachOnTheRefreshNearestItsDue) {
   const struct {
     int hz;
     double fps;
-  } cases[] = {{60, 60}, {75, 60}, {120, 60}, {144, 60}, {165, 60}, {240, 60}, {360, 60}, {50, 60}, {30, 60}};
+  } cases[] = {{60, 60},  {75, 60},  {120, 60}, {144, 60}, {165, 60},
+               {240, 60}, {360, 60}, {50, 60},  {30, 60}};
   for (const auto& c : cases) {
     for (const Clock::duration draw : {Clock::duration::zero(), Clock::duration(milliseconds(3))}) {
-      SCOPED_TRACE(testing::Message() << c.hz << " Hz, drawing "
-                                      << std::chrono::duration_cast<milliseconds>(draw).count() << " ms");
+      SCOPED_TRACE(testing::Message()
+                   << c.hz << " Hz, drawing "
+                   << std::chrono::duration_cast<milliseconds>(draw).count() << " ms");
       RefreshTimeline timeline(refresh_period(c.hz), kOrigin);
       const Clock::time_point first = timeline.frame_presented(kOrigin + draw);
       Clock::time_point shown = first;
@@ -165,7 +167,8 @@ TEST(FramePace, AFrameTooLateForItsDueTimeStartsThePaceAfresh) {
   EXPECT_EQ(timeline.frame_presented(kOrigin + milliseconds(39)), kOrigin + milliseconds(40));
   EXPECT_EQ(timeline.frame_presented(kOrigin + milliseconds(41)), kOrigin + milliseconds(56));
   // A minute away: no catching up.
-  EXPECT_EQ(timeline.frame_presented(kOrigin + seconds(60) + microseconds(500)), kOrigin + seconds(60) + milliseconds(4));
+  EXPECT_EQ(timeline.frame_presented(kOrigin + seconds(60) + microseconds(500)),
+            kOrigin + seconds(60) + milliseconds(4));
 }
 
 TEST(FramePace, FramesHandedOverUnwaitedOnASlowDisplayKeepTheModesPace) {
@@ -173,8 +176,10 @@ TEST(FramePace, FramesHandedOverUnwaitedOnASlowDisplayKeepTheModesPace) {
   EXPECT_EQ(timeline.frame_presented(kOrigin + milliseconds(1)), kOrigin + milliseconds(40));
   // Due at 56 2/3, between refreshes: the display shows whichever frame is
   // the last at its 80 ms refresh.
-  EXPECT_EQ(timeline.frame_presented(kOrigin + milliseconds(2)), kOrigin + milliseconds(40) + timeline.mode_period());
-  EXPECT_EQ(timeline.frame_presented(kOrigin + milliseconds(57)), kOrigin + milliseconds(40) + 2 * timeline.mode_period());
+  EXPECT_EQ(timeline.frame_presented(kOrigin + milliseconds(2)),
+            kOrigin + milliseconds(40) + timeline.mode_period());
+  EXPECT_EQ(timeline.frame_presented(kOrigin + milliseconds(57)),
+            kOrigin + milliseconds(40) + 2 * timeline.mode_period());
   // Too late for its due time: afresh from the next refresh.
   EXPECT_EQ(timeline.frame_presented(kOrigin + milliseconds(100)), kOrigin + milliseconds(120));
 }
@@ -196,11 +201,16 @@ TEST(FramePace, ADisplayKeepsItsBeatOnlyWhereWholeRefreshesFitTheModesPeriod) {
   const struct {
     Clock::duration period;
     int each;
-  } cases[] = {{refresh_period(60), 1},         {nanoseconds(16'683'350), 1} /* 59.94 Hz */,
-               {refresh_period(120), 2},        {refresh_period(240), 4},
-               {nanoseconds(8'341'675), 2} /* 119.88 Hz */, {refresh_period(144), 0},
-               {refresh_period(75), 0},         {refresh_period(50), 0},
-               {refresh_period(59), 0},         {refresh_period(30), 0}};
+  } cases[] = {{refresh_period(60), 1},
+               {nanoseconds(16'683'350), 1} /* 59.94 Hz */,
+               {refresh_period(120), 2},
+               {refresh_period(240), 4},
+               {nanoseconds(8'341'675), 2} /* 119.88 Hz */,
+               {refresh_period(144), 0},
+               {refresh_period(75), 0},
+               {refresh_period(50), 0},
+               {refresh_period(59), 0},
+               {refresh_period(30), 0}};
   for (const auto& c : cases) {
     RefreshTimeline timeline(c.period, kOrigin);
     EXPECT_EQ(timeline.beat_refreshes(), c.each) << c.period.count() << " ns";
@@ -246,7 +256,8 @@ TEST(FramePace, RefreshesSeenAsTheyComeKeepSixtyFramesASecondAndTheBeat) {
     SCOPED_TRACE(c.what);
     const std::vector<long> shown = shown_on_observed(c.period, 10);
     ASSERT_GT(shown.size(), 2u);
-    const double span_s = std::chrono::duration<double>((shown.back() - shown.front()) * c.period).count();
+    const double span_s =
+        std::chrono::duration<double>((shown.back() - shown.front()) * c.period).count();
     EXPECT_NEAR((static_cast<double>(shown.size()) - 1) / span_s, c.fps, 0.05);
     bool beat_kept = true;
     bool near_due = true;
@@ -286,7 +297,7 @@ TEST(FramePace, AskingAheadAndAskingAtEachRefreshGiveTheSameRefreshes) {
 }
 
 TEST(FramePace, ALateFrameSeenAtItsRefreshStartsThePaceAfresh) {
-  RefreshTimeline timeline(milliseconds(4), kOrigin);  // 250 Hz
+  RefreshTimeline timeline(milliseconds(4), kOrigin);       // 250 Hz
   EXPECT_TRUE(timeline.due_on(kOrigin + milliseconds(4)));  // the first frame: any refresh
   timeline.shown_on(kOrigin + milliseconds(4));
   // Due at 20 2/3: not on 16, on 20 (nearest).

@@ -19,7 +19,8 @@ TEST(FrameRule, TakesFramesOfWholeRowsEitherWayUpAndNothingElse) {
   std::vector<std::uint16_t> memory(16, 0);
   const std::uint16_t* top = memory.data();
   const std::uint16_t* bottom_up_top = memory.data() + 4;  // its bottom row is memory's first
-  const auto* odd_address = reinterpret_cast<const std::uint16_t*>(reinterpret_cast<const unsigned char*>(top) + 1);
+  const auto* odd_address =
+      reinterpret_cast<const std::uint16_t*>(reinterpret_cast<const unsigned char*>(top) + 1);
   const struct {
     const char* what;
     FrameView view;
@@ -42,7 +43,9 @@ TEST(FrameRule, TakesFramesOfWholeRowsEitherWayUpAndNothingElse) {
       {"odd pitch", {top, 3, 2, 7}, false},
       {"odd bottom-up pitch", {bottom_up_top, 3, 2, -7}, false},
       {"pitch past int", {top, 3, 2, static_cast<std::ptrdiff_t>(INT_MAX) + 1}, false},
-      {"bottom-up pitch past int", {bottom_up_top, 3, 2, -static_cast<std::ptrdiff_t>(INT_MAX) - 1}, false},
+      {"bottom-up pitch past int",
+       {bottom_up_top, 3, 2, -static_cast<std::ptrdiff_t>(INT_MAX) - 1},
+       false},
       {"most negative pitch", {bottom_up_top, 3, 2, PTRDIFF_MIN}, false},
   };
   for (const auto& c : cases) EXPECT_EQ(CheckedFrame::check(c.view).has_value(), c.taken) << c.what;

@@ -43,7 +43,10 @@ TEST(WindowTable, IdsWrapPastZeroAndNeverRepeatALiveOne) {
       {"a fresh table counts from 1", {}, 1, {1, 2, 3}},
       {"after the last id comes 1, not 0", {}, kLastId, {kLastId, 1, 2}},
       {"a counter at 0 gives 1", {}, 0, {1, 2}},
-      {"the wrap passes by the main window and others still open", {1, 2}, kLastId, {kLastId, 3, 4}},
+      {"the wrap passes by the main window and others still open",
+       {1, 2},
+       kLastId,
+       {kLastId, 3, 4}},
       {"an id in use is skipped before the wrap too", {1, 2, 3}, 2, {4, 5}},
   };
   for (const auto& c : cases) {

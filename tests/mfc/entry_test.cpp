@@ -65,7 +65,8 @@ qv_test::CommandRun RunProbeWith(const std::string& mode, const std::string& arg
   }
   const qv_test::CommandRun run = qv_test::RunCommand(
       "env -u QUORVEL_WINDOW -u QUORVEL_SCALE -u QUORVEL_DISPLAY -u QUORVEL_BACKGROUND "
-      "XDG_CONFIG_HOME='" + std::string(folder) + "' QV_PROBE=" + mode + " " + environment + " " +
+      "XDG_CONFIG_HOME='" +
+      std::string(folder) + "' QV_PROBE=" + mode + " " + environment + " " +
       test_support::ChildCommand(std::string("'") + QV_ENTRY_PROBE + "'") + " " + arguments);
   ::unlink(file.c_str());
   ::rmdir(config.c_str());
@@ -101,7 +102,8 @@ TEST(EntryTest, SettingsAreReadBeforeWinMainWhichStillGetsAnEmptyCommandLine) {
        "mfc_entry_probe: QUORVEL_BACKGROUND=quiet: expected spin or rest; left out\n"
        "window 0, window_scale 2, scale 3, display -1, background 0\n"},
       {"a bad command line is refused before WinMain", "run:5", "--scale=huge", "", nullptr, 2,
-       std::string("mfc_entry_probe: --scale=huge: expected fit, integer, sharp or stretch\n") + kUsage},
+       std::string("mfc_entry_probe: --scale=huge: expected fit, integer, sharp or stretch\n") +
+           kUsage},
       {"an unknown option", "run:5", "--window --bogus", "", nullptr, 2,
        std::string("mfc_entry_probe: --bogus: unknown option\n") + kUsage},
       {"the file is not read for a refused command line", "run:5", "--bogus", "", "size = 3\n", 2,

@@ -52,7 +52,8 @@ TEST(CStringValue, CopiesAreIndependentAndMovesLeaveTheSourceEmpty) {
 
   CString moved(std::move(assigned));
   EXPECT_STREQ(moved, "C:\\games\\demo.exe");
-  EXPECT_TRUE(assigned.IsEmpty());  // NOLINT(bugprone-use-after-move): the moved-from state is defined
+  EXPECT_TRUE(
+      assigned.IsEmpty());  // NOLINT(bugprone-use-after-move): the moved-from state is defined
   EXPECT_STREQ(assigned, "");
 
   CString target("old");
@@ -116,13 +117,14 @@ TEST_P(CStringSearch, FindAndReverseFind) {
   EXPECT_EQ(s.ReverseFind(c.ch), c.reverseFind);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, CStringSearch,
-    testing::Values(SearchCase{"C:\\games\\demo.exe", '\\', 2, 8}, SearchCase{"demo.exe", '\\', -1, -1},
-                    SearchCase{"\\", '\\', 0, 0}, SearchCase{"", '\\', -1, -1},
-                    SearchCase{"a\\b\\", '\\', 1, 3}, SearchCase{"abc", '\0', -1, -1},
-                    // Bytes above 127 are characters like any other.
-                    SearchCase{"x\xE9y\xE9", '\xE9', 1, 3}));
+INSTANTIATE_TEST_SUITE_P(Cases, CStringSearch,
+                         testing::Values(SearchCase{"C:\\games\\demo.exe", '\\', 2, 8},
+                                         SearchCase{"demo.exe", '\\', -1, -1},
+                                         SearchCase{"\\", '\\', 0, 0}, SearchCase{"", '\\', -1, -1},
+                                         SearchCase{"a\\b\\", '\\', 1, 3},
+                                         SearchCase{"abc", '\0', -1, -1},
+                                         // Bytes above 127 are characters like any other.
+                                         SearchCase{"x\xE9y\xE9", '\xE9', 1, 3}));
 
 TEST(CStringSearch, FindFromAPositionAndFindText) {
   const CString s("one two one");
@@ -159,10 +161,18 @@ TEST_P(CStringSlice, TakesTheRightCharactersAndClamps) {
   const CString s(c.text);
   CString r;
   switch (c.op) {
-    case SliceCase::kLeft: r = s.Left(c.a); break;
-    case SliceCase::kRight: r = s.Right(c.a); break;
-    case SliceCase::kMid1: r = s.Mid(c.a); break;
-    case SliceCase::kMid2: r = s.Mid(c.a, c.b); break;
+    case SliceCase::kLeft:
+      r = s.Left(c.a);
+      break;
+    case SliceCase::kRight:
+      r = s.Right(c.a);
+      break;
+    case SliceCase::kMid1:
+      r = s.Mid(c.a);
+      break;
+    case SliceCase::kMid2:
+      r = s.Mid(c.a, c.b);
+      break;
   }
   EXPECT_STREQ(r, c.expected);
   EXPECT_EQ(r.GetLength(), static_cast<int>(std::strlen(c.expected)));
@@ -175,12 +185,18 @@ INSTANTIATE_TEST_SUITE_P(
         // The directory of an executable: everything up to and with the last backslash.
         SliceCase{"C:\\games\\demo.exe", SliceCase::kLeft, 9, 0, "C:\\games\\"},
         SliceCase{"abc", SliceCase::kLeft, 0, 0, ""}, SliceCase{"abc", SliceCase::kLeft, -1, 0, ""},
-        SliceCase{"abc", SliceCase::kLeft, 3, 0, "abc"}, SliceCase{"abc", SliceCase::kLeft, 99, 0, "abc"},
-        SliceCase{"abcdef", SliceCase::kRight, 2, 0, "ef"}, SliceCase{"abc", SliceCase::kRight, 0, 0, ""},
-        SliceCase{"abc", SliceCase::kRight, -3, 0, ""}, SliceCase{"abc", SliceCase::kRight, 7, 0, "abc"},
-        SliceCase{"abcdef", SliceCase::kMid1, 2, 0, "cdef"}, SliceCase{"abcdef", SliceCase::kMid1, 6, 0, ""},
-        SliceCase{"abcdef", SliceCase::kMid1, 9, 0, ""}, SliceCase{"abcdef", SliceCase::kMid1, -2, 0, "abcdef"},
-        SliceCase{"abcdef", SliceCase::kMid2, 1, 3, "bcd"}, SliceCase{"abcdef", SliceCase::kMid2, 4, 10, "ef"},
+        SliceCase{"abc", SliceCase::kLeft, 3, 0, "abc"},
+        SliceCase{"abc", SliceCase::kLeft, 99, 0, "abc"},
+        SliceCase{"abcdef", SliceCase::kRight, 2, 0, "ef"},
+        SliceCase{"abc", SliceCase::kRight, 0, 0, ""},
+        SliceCase{"abc", SliceCase::kRight, -3, 0, ""},
+        SliceCase{"abc", SliceCase::kRight, 7, 0, "abc"},
+        SliceCase{"abcdef", SliceCase::kMid1, 2, 0, "cdef"},
+        SliceCase{"abcdef", SliceCase::kMid1, 6, 0, ""},
+        SliceCase{"abcdef", SliceCase::kMid1, 9, 0, ""},
+        SliceCase{"abcdef", SliceCase::kMid1, -2, 0, "abcdef"},
+        SliceCase{"abcdef", SliceCase::kMid2, 1, 3, "bcd"},
+        SliceCase{"abcdef", SliceCase::kMid2, 4, 10, "ef"},
         SliceCase{"abcdef", SliceCase::kMid2, 2, -1, ""},
         SliceCase{"abcdef", SliceCase::kMid2, 3, 2147483647, "def"},
         SliceCase{"", SliceCase::kMid2, 0, 5, ""}));
@@ -232,13 +248,13 @@ TEST_P(CStringCompare, AllOperatorsAgreeOnTheOrder) {
   EXPECT_EQ(c.a >= b, c.sign >= 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, CStringCompare,
-                         testing::Values(CompareCase{"abc", "abc", 0}, CompareCase{"abc", "abd", -1},
-                                         CompareCase{"abd", "abc", 1}, CompareCase{"ab", "abc", -1},
-                                         CompareCase{"abc", "ab", 1}, CompareCase{"", "", 0},
-                                         CompareCase{"", "a", -1},
-                                         // Bytes compare unsigned: 0xE9 sorts after 'z'.
-                                         CompareCase{"\xE9", "z", 1}, CompareCase{"Abc", "abc", -1}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CStringCompare,
+    testing::Values(CompareCase{"abc", "abc", 0}, CompareCase{"abc", "abd", -1},
+                    CompareCase{"abd", "abc", 1}, CompareCase{"ab", "abc", -1},
+                    CompareCase{"abc", "ab", 1}, CompareCase{"", "", 0}, CompareCase{"", "a", -1},
+                    // Bytes compare unsigned: 0xE9 sorts after 'z'.
+                    CompareCase{"\xE9", "z", 1}, CompareCase{"Abc", "abc", -1}));
 
 TEST(CStringBuffer, ReleaseWithoutLengthTakesTheTextWritten) {
   CString s;

@@ -53,10 +53,12 @@ class ConversionLevelTest : public ConversionTest, public ::testing::WithParamIn
   void SetUp() override {
     ConversionTest::SetUp();
     if (!platform::cpu::processor_runs(GetParam()))
-      GTEST_SKIP() << "the " << LevelName(GetParam()) << " conversion was not run: not on this processor";
+      GTEST_SKIP() << "the " << LevelName(GetParam())
+                   << " conversion was not run: not on this processor";
     if (platform::gdi::detail::conversion_level() != GetParam())
-      GTEST_SKIP() << "the " << LevelName(GetParam()) << " conversion runs under QUORVEL_CPU="
-                   << LevelName(GetParam()) << ", not in this run at "
+      GTEST_SKIP() << "the " << LevelName(GetParam())
+                   << " conversion runs under QUORVEL_CPU=" << LevelName(GetParam())
+                   << ", not in this run at "
                    << LevelName(platform::gdi::detail::conversion_level());
   }
 };
@@ -74,25 +76,30 @@ TEST_P(ConversionLevelTest, GivesTheFormulasPixels) {
     ASSERT_NE(dib.get(), nullptr);
     const int step = bits / 8;
     for (int y = 0; y < kRows; ++y)
-      for (std::size_t i = 0; i < dib.stride(); ++i) dib.row(y)[i] = static_cast<std::uint8_t>(rng());
+      for (std::size_t i = 0; i < dib.stride(); ++i)
+        dib.row(y)[i] = static_cast<std::uint8_t>(rng());
     gdi_test::MemoryDc source(dib.get());
     for (const TargetCase& t : kTargets) {
       for (int width = 0; width <= kMaxWidth; ++width) {
-        for (const auto& [sx, dx] : {std::pair{0, 0}, std::pair{1, 3}, std::pair{3, 0}, std::pair{4, 1}}) {
-          const std::string where = std::string(t.what) + " from " + std::to_string(bits) + " bits, level " +
-                                    std::to_string(static_cast<int>(level)) + ", width " + std::to_string(width) +
-                                    ", source x " + std::to_string(sx) + ", destination x " + std::to_string(dx);
+        for (const auto& [sx, dx] :
+             {std::pair{0, 0}, std::pair{1, 3}, std::pair{3, 0}, std::pair{4, 1}}) {
+          const std::string where = std::string(t.what) + " from " + std::to_string(bits) +
+                                    " bits, level " + std::to_string(static_cast<int>(level)) +
+                                    ", width " + std::to_string(width) + ", source x " +
+                                    std::to_string(sx) + ", destination x " + std::to_string(dx);
           gdi_test::Surface surface(kMaxWidth + kSlack, kRows, 16, t.masks);
           surface.fill_words(0xA5A5);
           gdi_test::TargetDc dest(surface.target);
-          const BOOL drawn = StretchBlt(dest.get(), dx, 0, width, kRows, source.get(), sx, 0, width, kRows, SRCCOPY);
+          const BOOL drawn = StretchBlt(dest.get(), dx, 0, width, kRows, source.get(), sx, 0, width,
+                                        kRows, SRCCOPY);
           // An empty source has no pixel to stretch: refused, nothing drawn.
           ASSERT_EQ(drawn, width == 0 ? FALSE : TRUE) << where;
           for (int y = 0; y < kRows; ++y) {
             for (int x = 0; x < surface.target.width; ++x) {
               std::uint16_t want = 0xA5A5;  // outside the rectangle nothing changes
               if (x >= dx && x < dx + width) {
-                const std::uint8_t* p = dib.row(y) + static_cast<std::size_t>(sx + x - dx) * static_cast<std::size_t>(step);
+                const std::uint8_t* p = dib.row(y) + static_cast<std::size_t>(sx + x - dx) *
+                                                         static_cast<std::size_t>(step);
                 want = t.expected(p[2], p[1], p[0]);
               }
               ASSERT_EQ(surface.word(x, y), want) << where << " at " << x << "," << y;
@@ -104,9 +111,12 @@ TEST_P(ConversionLevelTest, GivesTheFormulasPixels) {
   }
 }
 
-std::string ParamName(const ::testing::TestParamInfo<Level>& level) { return LevelName(level.param); }
+std::string ParamName(const ::testing::TestParamInfo<Level>& level) {
+  return LevelName(level.param);
+}
 
-INSTANTIATE_TEST_SUITE_P(Levels, ConversionLevelTest, ::testing::Values(Level::Baseline, Level::Avx2), ParamName);
+INSTANTIATE_TEST_SUITE_P(Levels, ConversionLevelTest,
+                         ::testing::Values(Level::Baseline, Level::Avx2), ParamName);
 
 // GDI takes its level from the processor's, which QUORVEL_CPU caps: the
 // level in use is never one the processor lacks, nor above the cap, and it
@@ -120,8 +130,8 @@ TEST_F(ConversionTest, RunsAtTheLevelQuorvelCpuLeaves) {
   const char* cap = std::getenv("QUORVEL_CPU");
   const Level allowed = platform::cpu::capped_level(cap, best);
   const Level expected = allowed >= Level::Avx2 ? Level::Avx2 : Level::Baseline;
-  EXPECT_EQ(in_use, expected) << "QUORVEL_CPU=" << (cap != nullptr ? cap : "(none)") << ", processor's best "
-                              << LevelName(best);
+  EXPECT_EQ(in_use, expected) << "QUORVEL_CPU=" << (cap != nullptr ? cap : "(none)")
+                              << ", processor's best " << LevelName(best);
   std::cout << "conversion level in use: " << LevelName(in_use) << "\n";
 }
 

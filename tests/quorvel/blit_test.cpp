@@ -147,14 +147,16 @@ TEST_P(BltFastWideKey, OnlyColoursInTheKeyAreSkipped) {
   const Image before = Read(dst);
   RECT whole = r;
   ASSERT_EQ(dst->BltFast(3, 1, src, &whole, QVBLTFAST_SRCCOLORKEY), QV_OK);
-  EXPECT_EQ(Read(dst), Expected(before, source, r, 3, 1, true, c.low, c.high, colour_bits)) << c.what;
+  EXPECT_EQ(Read(dst), Expected(before, source, r, 3, 1, true, c.low, c.high, colour_bits))
+      << c.what;
 
   IQuorvelSurface7* both = Offscreen(44, 8);
   paint(both);
   ASSERT_EQ(both->SetColorKey(QVCKEY_SRCBLT, &key), QV_OK);
   const Image old = Read(both);
   ASSERT_EQ(both->BltFast(2, 2, both, &whole, QVBLTFAST_SRCCOLORKEY), QV_OK);
-  EXPECT_EQ(Read(both), Expected(old, old, r, 2, 2, true, c.low, c.high, colour_bits)) << c.what << ", one surface";
+  EXPECT_EQ(Read(both), Expected(old, old, r, 2, 2, true, c.low, c.high, colour_bits))
+      << c.what << ", one surface";
 }
 
 void PrintTo(const WideKeyCase& c, std::ostream* os) { *os << c.what; }
@@ -262,15 +264,21 @@ struct ForeignSurface : IQuorvelSurface7 {
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID, void**) override { return E_NOINTERFACE; }
   ULONG STDMETHODCALLTYPE AddRef() override { return 1; }
   ULONG STDMETHODCALLTYPE Release() override { return 1; }
-  HRESULT STDMETHODCALLTYPE BltFast(DWORD, DWORD, IQuorvelSurface7*, LPRECT, DWORD) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE BltFast(DWORD, DWORD, IQuorvelSurface7*, LPRECT, DWORD) override {
+    return E_NOTIMPL;
+  }
   HRESULT STDMETHODCALLTYPE Flip(IQuorvelSurface7*, DWORD) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE GetAttachedSurface(LPQVSCAPS2, IQuorvelSurface7**) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE GetAttachedSurface(LPQVSCAPS2, IQuorvelSurface7**) override {
+    return E_NOTIMPL;
+  }
   HRESULT STDMETHODCALLTYPE GetClipper(IQuorvelClipper**) override { return E_NOTIMPL; }
   HRESULT STDMETHODCALLTYPE GetColorKey(DWORD, LPQVCOLORKEY) override { return E_NOTIMPL; }
   HRESULT STDMETHODCALLTYPE GetDC(HDC*) override { return E_NOTIMPL; }
   HRESULT STDMETHODCALLTYPE GetSurfaceDesc(LPQVSURFACEDESC2) override { return E_NOTIMPL; }
   HRESULT STDMETHODCALLTYPE IsLost() override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE Lock(LPRECT, LPQVSURFACEDESC2, DWORD, HANDLE) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE Lock(LPRECT, LPQVSURFACEDESC2, DWORD, HANDLE) override {
+    return E_NOTIMPL;
+  }
   HRESULT STDMETHODCALLTYPE ReleaseDC(HDC) override { return E_NOTIMPL; }
   HRESULT STDMETHODCALLTYPE Restore() override { return E_NOTIMPL; }
   HRESULT STDMETHODCALLTYPE SetClipper(IQuorvelClipper*) override { return E_NOTIMPL; }

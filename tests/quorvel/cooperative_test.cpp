@@ -32,14 +32,16 @@ TEST_F(CooperativeLevel, FlagCombinations) {
       {TestWindow(), kExclusive | QVSCL_ALLOWREBOOT | QVSCL_NOWINDOWCHANGES, QV_OK},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(m_pQuorvel->SetCooperativeLevel(c.window, c.flags), c.expected) << std::hex << c.flags;
+    EXPECT_EQ(m_pQuorvel->SetCooperativeLevel(c.window, c.flags), c.expected)
+        << std::hex << c.flags;
     ASSERT_EQ(m_pQuorvel->SetCooperativeLevel(nullptr, QVSCL_NORMAL), QV_OK);
   }
 }
 
 TEST_F(CooperativeLevel, OneExclusiveDeviceAtATime) {
   IQuorvel7* other = nullptr;
-  ASSERT_EQ(QuorvelCreateEx(nullptr, reinterpret_cast<LPVOID*>(&other), IID_IQuorvel7, nullptr), QV_OK);
+  ASSERT_EQ(QuorvelCreateEx(nullptr, reinterpret_cast<LPVOID*>(&other), IID_IQuorvel7, nullptr),
+            QV_OK);
   Own(other);
   ASSERT_EQ(m_pQuorvel->SetCooperativeLevel(TestWindow(), kExclusive), QV_OK);
   EXPECT_EQ(m_pQuorvel->SetCooperativeLevel(TestWindow(), kExclusive), QV_OK);  // again: fine
@@ -52,12 +54,14 @@ TEST_F(CooperativeLevel, OneExclusiveDeviceAtATime) {
 
   ASSERT_EQ(m_pQuorvel->SetCooperativeLevel(TestWindow(), QVSCL_NORMAL), QV_OK);
   EXPECT_EQ(other->SetCooperativeLevel(another, kExclusive), QV_OK);
-  EXPECT_EQ(m_pQuorvel->SetCooperativeLevel(TestWindow(), kExclusive), QVERR_EXCLUSIVEMODEALREADYSET);
+  EXPECT_EQ(m_pQuorvel->SetCooperativeLevel(TestWindow(), kExclusive),
+            QVERR_EXCLUSIVEMODEALREADYSET);
 }
 
 TEST_F(CooperativeLevel, ReleasingTheExclusiveDeviceFreesTheScreen) {
   IQuorvel7* other = nullptr;
-  ASSERT_EQ(QuorvelCreateEx(nullptr, reinterpret_cast<LPVOID*>(&other), IID_IQuorvel7, nullptr), QV_OK);
+  ASSERT_EQ(QuorvelCreateEx(nullptr, reinterpret_cast<LPVOID*>(&other), IID_IQuorvel7, nullptr),
+            QV_OK);
   ASSERT_EQ(other->SetCooperativeLevel(TestWindow(), kExclusive), QV_OK);
   ASSERT_EQ(other->SetDisplayMode(800, 600, 16, 0, 0), QV_OK);
   EXPECT_TRUE(m_host->fullscreen());
@@ -81,11 +85,16 @@ TEST_F(DisplayMode, OfferedModesAndTheRest) {
     DWORD width, height, bpp, refresh, flags;
     HRESULT expected;
   } cases[] = {
-      {640, 480, 16, 0, 0, QV_OK},      {800, 600, 16, 0, 0, QV_OK},
-      {1024, 768, 16, 0, 0, QV_OK},     {640, 480, 32, 0, 0, QV_OK},
-      {1024, 768, 32, 60, 0, QV_OK},    {640, 480, 8, 0, 0, QVERR_INVALIDMODE},
-      {640, 480, 24, 0, 0, QVERR_INVALIDMODE}, {320, 240, 16, 0, 0, QVERR_INVALIDMODE},
-      {480, 640, 16, 0, 0, QVERR_INVALIDMODE}, {640, 480, 16, 75, 0, QVERR_INVALIDMODE},
+      {640, 480, 16, 0, 0, QV_OK},
+      {800, 600, 16, 0, 0, QV_OK},
+      {1024, 768, 16, 0, 0, QV_OK},
+      {640, 480, 32, 0, 0, QV_OK},
+      {1024, 768, 32, 60, 0, QV_OK},
+      {640, 480, 8, 0, 0, QVERR_INVALIDMODE},
+      {640, 480, 24, 0, 0, QVERR_INVALIDMODE},
+      {320, 240, 16, 0, 0, QVERR_INVALIDMODE},
+      {480, 640, 16, 0, 0, QVERR_INVALIDMODE},
+      {640, 480, 16, 75, 0, QVERR_INVALIDMODE},
       {640, 480, 16, 0, 1, QVERR_INVALIDPARAMS},
   };
   for (const Case& c : cases) {

@@ -39,47 +39,148 @@ QVPIXELFORMAT Format565() {
 }
 
 const DescCase kDescCases[] = {
-    {"size 0", [] { return With(OffscreenDesc(4, 4), [](auto& d) { d.dwSize = 0; }); }, QVERR_INVALIDPARAMS},
-    {"size 123", [] { return With(OffscreenDesc(4, 4), [](auto& d) { d.dwSize = 123; }); }, QVERR_INVALIDPARAMS},
-    {"caller's memory", [] { return With(OffscreenDesc(4, 4), [](auto& d) { d.dwFlags |= QVSD_LPSURFACE; }); }, QVERR_UNSUPPORTED},
-    {"caller's pitch", [] { return With(OffscreenDesc(4, 4), [](auto& d) { d.dwFlags |= QVSD_PITCH; }); }, QVERR_UNSUPPORTED},
-    {"unknown flag", [] { return With(OffscreenDesc(4, 4), [](auto& d) { d.dwFlags |= 0x80000000u; }); }, QVERR_INVALIDPARAMS},
-    {"refresh rate", [] { return With(OffscreenDesc(4, 4), [](auto& d) { d.dwFlags |= QVSD_REFRESHRATE; }); }, QVERR_INVALIDPARAMS},
-    {"no caps flag", [] { return With(OffscreenDesc(4, 4), [](auto& d) { d.dwFlags &= ~QVSD_CAPS; }); }, QVERR_INVALIDCAPS},
-    {"no kind", [] { return With(OffscreenDesc(4, 4), [](auto& d) { d.qvsCaps.dwCaps = 0; }); }, QVERR_INVALIDCAPS},
-    {"both kinds", [] { return With(OffscreenDesc(4, 4), [](auto& d) { d.qvsCaps.dwCaps |= QVSCAPS_PRIMARYSURFACE; }); }, QVERR_INVALIDCAPS},
-    {"unknown caps", [] { return With(OffscreenDesc(4, 4), [](auto& d) { d.qvsCaps.dwCaps |= 0x1; }); }, QVERR_INVALIDCAPS},
-    {"caps2", [] { return With(OffscreenDesc(4, 4), [](auto& d) { d.qvsCaps.dwCaps2 = 1; }); }, QVERR_INVALIDCAPS},
-    {"asks for back buffer", [] { return With(OffscreenDesc(4, 4), [](auto& d) { d.qvsCaps.dwCaps |= QVSCAPS_BACKBUFFER; }); }, QVERR_INVALIDCAPS},
-    {"both memories", [] { return With(OffscreenDesc(4, 4), [](auto& d) { d.qvsCaps.dwCaps |= QVSCAPS_SYSTEMMEMORY | QVSCAPS_VIDEOMEMORY; }); }, QVERR_INVALIDCAPS},
-    {"offscreen flip", [] { return With(OffscreenDesc(4, 4), [](auto& d) { d.qvsCaps.dwCaps |= QVSCAPS_FLIP | QVSCAPS_COMPLEX; }); }, QVERR_INVALIDCAPS},
-    {"offscreen back buffers", [] { return With(OffscreenDesc(4, 4), [](auto& d) { d.dwFlags |= QVSD_BACKBUFFERCOUNT; d.dwBackBufferCount = 1; }); }, QVERR_INVALIDPARAMS},
-    {"no width", [] { return With(OffscreenDesc(4, 4), [](auto& d) { d.dwFlags &= ~QVSD_WIDTH; }); }, QVERR_INVALIDPARAMS},
-    {"no height", [] { return With(OffscreenDesc(4, 4), [](auto& d) { d.dwFlags &= ~QVSD_HEIGHT; }); }, QVERR_INVALIDPARAMS},
+    {"size 0", [] { return With(OffscreenDesc(4, 4), [](auto& d) { d.dwSize = 0; }); },
+     QVERR_INVALIDPARAMS},
+    {"size 123", [] { return With(OffscreenDesc(4, 4), [](auto& d) { d.dwSize = 123; }); },
+     QVERR_INVALIDPARAMS},
+    {"caller's memory",
+     [] { return With(OffscreenDesc(4, 4), [](auto& d) { d.dwFlags |= QVSD_LPSURFACE; }); },
+     QVERR_UNSUPPORTED},
+    {"caller's pitch",
+     [] { return With(OffscreenDesc(4, 4), [](auto& d) { d.dwFlags |= QVSD_PITCH; }); },
+     QVERR_UNSUPPORTED},
+    {"unknown flag",
+     [] { return With(OffscreenDesc(4, 4), [](auto& d) { d.dwFlags |= 0x80000000u; }); },
+     QVERR_INVALIDPARAMS},
+    {"refresh rate",
+     [] { return With(OffscreenDesc(4, 4), [](auto& d) { d.dwFlags |= QVSD_REFRESHRATE; }); },
+     QVERR_INVALIDPARAMS},
+    {"no caps flag",
+     [] { return With(OffscreenDesc(4, 4), [](auto& d) { d.dwFlags &= ~QVSD_CAPS; }); },
+     QVERR_INVALIDCAPS},
+    {"no kind", [] { return With(OffscreenDesc(4, 4), [](auto& d) { d.qvsCaps.dwCaps = 0; }); },
+     QVERR_INVALIDCAPS},
+    {"both kinds",
+     [] {
+       return With(OffscreenDesc(4, 4),
+                   [](auto& d) { d.qvsCaps.dwCaps |= QVSCAPS_PRIMARYSURFACE; });
+     },
+     QVERR_INVALIDCAPS},
+    {"unknown caps",
+     [] { return With(OffscreenDesc(4, 4), [](auto& d) { d.qvsCaps.dwCaps |= 0x1; }); },
+     QVERR_INVALIDCAPS},
+    {"caps2", [] { return With(OffscreenDesc(4, 4), [](auto& d) { d.qvsCaps.dwCaps2 = 1; }); },
+     QVERR_INVALIDCAPS},
+    {"asks for back buffer",
+     [] {
+       return With(OffscreenDesc(4, 4), [](auto& d) { d.qvsCaps.dwCaps |= QVSCAPS_BACKBUFFER; });
+     },
+     QVERR_INVALIDCAPS},
+    {"both memories",
+     [] {
+       return With(OffscreenDesc(4, 4),
+                   [](auto& d) { d.qvsCaps.dwCaps |= QVSCAPS_SYSTEMMEMORY | QVSCAPS_VIDEOMEMORY; });
+     },
+     QVERR_INVALIDCAPS},
+    {"offscreen flip",
+     [] {
+       return With(OffscreenDesc(4, 4),
+                   [](auto& d) { d.qvsCaps.dwCaps |= QVSCAPS_FLIP | QVSCAPS_COMPLEX; });
+     },
+     QVERR_INVALIDCAPS},
+    {"offscreen back buffers",
+     [] {
+       return With(OffscreenDesc(4, 4), [](auto& d) {
+         d.dwFlags |= QVSD_BACKBUFFERCOUNT;
+         d.dwBackBufferCount = 1;
+       });
+     },
+     QVERR_INVALIDPARAMS},
+    {"no width",
+     [] { return With(OffscreenDesc(4, 4), [](auto& d) { d.dwFlags &= ~QVSD_WIDTH; }); },
+     QVERR_INVALIDPARAMS},
+    {"no height",
+     [] { return With(OffscreenDesc(4, 4), [](auto& d) { d.dwFlags &= ~QVSD_HEIGHT; }); },
+     QVERR_INVALIDPARAMS},
     {"width 0", [] { return OffscreenDesc(0, 4); }, QVERR_INVALIDPARAMS},
     {"height 0", [] { return OffscreenDesc(4, 0); }, QVERR_INVALIDPARAMS},
     {"width 16385", [] { return OffscreenDesc(16385, 1); }, QVERR_INVALIDPARAMS},
     {"height 16385", [] { return OffscreenDesc(1, 16385); }, QVERR_INVALIDPARAMS},
     {"huge", [] { return OffscreenDesc(0xFFFFFFFFu, 0xFFFFFFFFu); }, QVERR_INVALIDPARAMS},
-    {"32-bit format in a 16-bit mode", [] { return With(OffscreenDesc(4, 4), [](auto& d) {
-       d.dwFlags |= QVSD_PIXELFORMAT; d.qvpfPixelFormat = Format565(); d.qvpfPixelFormat.dwRGBBitCount = 32; }); }, QVERR_INVALIDPIXELFORMAT},
-    {"wrong masks", [] { return With(OffscreenDesc(4, 4), [](auto& d) {
-       d.dwFlags |= QVSD_PIXELFORMAT; d.qvpfPixelFormat = Format565(); d.qvpfPixelFormat.dwGBitMask = 0x03E0; }); }, QVERR_INVALIDPIXELFORMAT},
-    {"palette format", [] { return With(OffscreenDesc(4, 4), [](auto& d) {
-       d.dwFlags |= QVSD_PIXELFORMAT; d.qvpfPixelFormat = Format565(); d.qvpfPixelFormat.dwFlags = QVPF_PALETTEINDEXED8; }); }, QVERR_INVALIDPIXELFORMAT},
-    {"reversed key", [] { return With(OffscreenDesc(4, 4), [](auto& d) {
-       d.dwFlags |= QVSD_CKSRCBLT; d.qvckCKSrcBlt = {5, 4}; }); }, QVERR_INVALIDPARAMS},
-    {"primary without flip", [] { return With(PrimaryDesc(), [](auto& d) {
-       d.qvsCaps.dwCaps = QVSCAPS_PRIMARYSURFACE; d.dwFlags = QVSD_CAPS; }); }, QVERR_UNSUPPORTED},
-    {"flip without complex", [] { return With(PrimaryDesc(), [](auto& d) { d.qvsCaps.dwCaps &= ~QVSCAPS_COMPLEX; }); }, QVERR_INVALIDCAPS},
-    {"complex without flip", [] { return With(PrimaryDesc(), [](auto& d) { d.qvsCaps.dwCaps &= ~QVSCAPS_FLIP; }); }, QVERR_INVALIDCAPS},
-    {"primary without count", [] { return With(PrimaryDesc(), [](auto& d) { d.dwFlags &= ~QVSD_BACKBUFFERCOUNT; }); }, QVERR_INVALIDPARAMS},
-    {"no back buffer", [] { return With(PrimaryDesc(), [](auto& d) { d.dwBackBufferCount = 0; }); }, QVERR_INVALIDPARAMS},
-    {"two back buffers", [] { return With(PrimaryDesc(), [](auto& d) { d.dwBackBufferCount = 2; }); }, QVERR_UNSUPPORTED},
-    {"primary with a size", [] { return With(PrimaryDesc(), [](auto& d) {
-       d.dwFlags |= QVSD_WIDTH | QVSD_HEIGHT; d.dwWidth = 640; d.dwHeight = 480; }); }, QVERR_INVALIDPARAMS},
-    {"primary with a format", [] { return With(PrimaryDesc(), [](auto& d) {
-       d.dwFlags |= QVSD_PIXELFORMAT; d.qvpfPixelFormat = Format565(); }); }, QVERR_INVALIDPARAMS},
+    {"32-bit format in a 16-bit mode",
+     [] {
+       return With(OffscreenDesc(4, 4), [](auto& d) {
+         d.dwFlags |= QVSD_PIXELFORMAT;
+         d.qvpfPixelFormat = Format565();
+         d.qvpfPixelFormat.dwRGBBitCount = 32;
+       });
+     },
+     QVERR_INVALIDPIXELFORMAT},
+    {"wrong masks",
+     [] {
+       return With(OffscreenDesc(4, 4), [](auto& d) {
+         d.dwFlags |= QVSD_PIXELFORMAT;
+         d.qvpfPixelFormat = Format565();
+         d.qvpfPixelFormat.dwGBitMask = 0x03E0;
+       });
+     },
+     QVERR_INVALIDPIXELFORMAT},
+    {"palette format",
+     [] {
+       return With(OffscreenDesc(4, 4), [](auto& d) {
+         d.dwFlags |= QVSD_PIXELFORMAT;
+         d.qvpfPixelFormat = Format565();
+         d.qvpfPixelFormat.dwFlags = QVPF_PALETTEINDEXED8;
+       });
+     },
+     QVERR_INVALIDPIXELFORMAT},
+    {"reversed key",
+     [] {
+       return With(OffscreenDesc(4, 4), [](auto& d) {
+         d.dwFlags |= QVSD_CKSRCBLT;
+         d.qvckCKSrcBlt = {5, 4};
+       });
+     },
+     QVERR_INVALIDPARAMS},
+    {"primary without flip",
+     [] {
+       return With(PrimaryDesc(), [](auto& d) {
+         d.qvsCaps.dwCaps = QVSCAPS_PRIMARYSURFACE;
+         d.dwFlags = QVSD_CAPS;
+       });
+     },
+     QVERR_UNSUPPORTED},
+    {"flip without complex",
+     [] { return With(PrimaryDesc(), [](auto& d) { d.qvsCaps.dwCaps &= ~QVSCAPS_COMPLEX; }); },
+     QVERR_INVALIDCAPS},
+    {"complex without flip",
+     [] { return With(PrimaryDesc(), [](auto& d) { d.qvsCaps.dwCaps &= ~QVSCAPS_FLIP; }); },
+     QVERR_INVALIDCAPS},
+    {"primary without count",
+     [] { return With(PrimaryDesc(), [](auto& d) { d.dwFlags &= ~QVSD_BACKBUFFERCOUNT; }); },
+     QVERR_INVALIDPARAMS},
+    {"no back buffer", [] { return With(PrimaryDesc(), [](auto& d) { d.dwBackBufferCount = 0; }); },
+     QVERR_INVALIDPARAMS},
+    {"two back buffers",
+     [] { return With(PrimaryDesc(), [](auto& d) { d.dwBackBufferCount = 2; }); },
+     QVERR_UNSUPPORTED},
+    {"primary with a size",
+     [] {
+       return With(PrimaryDesc(), [](auto& d) {
+         d.dwFlags |= QVSD_WIDTH | QVSD_HEIGHT;
+         d.dwWidth = 640;
+         d.dwHeight = 480;
+       });
+     },
+     QVERR_INVALIDPARAMS},
+    {"primary with a format",
+     [] {
+       return With(PrimaryDesc(), [](auto& d) {
+         d.dwFlags |= QVSD_PIXELFORMAT;
+         d.qvpfPixelFormat = Format565();
+       });
+     },
+     QVERR_INVALIDPARAMS},
 };
 
 class CreateSurfaceRefusal : public DeviceTest, public ::testing::WithParamInterface<DescCase> {};
@@ -117,7 +218,9 @@ TEST_F(CreateSurface, PrimaryNeedsExclusiveModeAndAMode) {
   QVSURFACEDESC2 desc = PrimaryDesc();
   IQuorvelSurface7* primary = nullptr;
   EXPECT_EQ(m_pQuorvel->CreateSurface(&desc, &primary, nullptr), QVERR_NOEXCLUSIVEMODE);
-  ASSERT_EQ(m_pQuorvel->SetCooperativeLevel(qvtest::TestWindow(), QVSCL_EXCLUSIVE | QVSCL_FULLSCREEN), QV_OK);
+  ASSERT_EQ(
+      m_pQuorvel->SetCooperativeLevel(qvtest::TestWindow(), QVSCL_EXCLUSIVE | QVSCL_FULLSCREEN),
+      QV_OK);
   EXPECT_EQ(m_pQuorvel->CreateSurface(&desc, &primary, nullptr), QVERR_INVALIDMODE);
   EXPECT_EQ(primary, nullptr);
 }
@@ -197,9 +300,9 @@ TEST_F(CreateSurface, AttachedSurfaceLookups) {
 
 TEST_F(CreateSurface, OffscreenTakesTheModesFormat) {
   struct Case {
-    DWORD bpp;       // 0: no mode set
+    DWORD bpp;  // 0: no mode set
     DWORD width;
-    LONG pitch;      // a multiple of 4
+    LONG pitch;  // a multiple of 4
   } cases[] = {{0, 3, 8}, {0, 4, 8}, {16, 5, 12}, {32, 3, 12}, {16, 1, 4}};
   for (const Case& c : cases) {
     if (c.bpp != 0) EnterMode(640, 480, c.bpp);

@@ -57,8 +57,7 @@ inline QVSURFACEDESC2 PrimaryDesc() {
   desc.dwSize = QVSURFACEDESC2_DOCUMENTED_SIZE;
   desc.dwFlags = QVSD_CAPS | QVSD_BACKBUFFERCOUNT;
   desc.dwBackBufferCount = 1;
-  desc.qvsCaps.dwCaps =
-      QVSCAPS_PRIMARYSURFACE | QVSCAPS_FLIP | QVSCAPS_COMPLEX | QVSCAPS_3DDEVICE;
+  desc.qvsCaps.dwCaps = QVSCAPS_PRIMARYSURFACE | QVSCAPS_FLIP | QVSCAPS_COMPLEX | QVSCAPS_3DDEVICE;
   return desc;
 }
 
@@ -97,7 +96,8 @@ class Pixels {
  private:
   std::size_t bytes() const { return m_desc.qvpfPixelFormat.dwRGBBitCount / 8; }
   std::uint8_t* address(int x, int y) const {
-    return static_cast<std::uint8_t*>(m_desc.lpSurface) + static_cast<std::ptrdiff_t>(y) * m_desc.lPitch +
+    return static_cast<std::uint8_t*>(m_desc.lpSurface) +
+           static_cast<std::ptrdiff_t>(y) * m_desc.lPitch +
            static_cast<std::ptrdiff_t>(x) * static_cast<std::ptrdiff_t>(bytes());
   }
 
@@ -122,14 +122,16 @@ inline Image Read(IQuorvelSurface7* surface) {
   Pixels px(surface);
   EXPECT_TRUE(px.ok());
   Image out;
-  for (DWORD y = 0; px.ok() && y < px.desc().dwHeight; ++y) out.push_back(px.row(static_cast<int>(y)));
+  for (DWORD y = 0; px.ok() && y < px.desc().dwHeight; ++y)
+    out.push_back(px.row(static_cast<int>(y)));
   return out;
 }
 
 // What a blit must produce, computed from copies taken before it: the source
 // is read as it was, so overlap within one surface cannot change the answer.
 inline Image Expected(const Image& dst, const Image& src, RECT r, int x, int y, bool keyed,
-                      std::uint32_t low = 0, std::uint32_t high = 0, std::uint32_t colour_bits = 0xFFFF) {
+                      std::uint32_t low = 0, std::uint32_t high = 0,
+                      std::uint32_t colour_bits = 0xFFFF) {
   Image out = dst;
   for (LONG sy = r.top; sy < r.bottom; ++sy)
     for (LONG sx = r.left; sx < r.right; ++sx) {
@@ -148,9 +150,9 @@ class DeviceTest : public ::testing::Test {
     m_host = &platform::host::install_headless();
     MakeTestWindows();
     m_atStart = platform::quorvel::live_objects();
-    ASSERT_EQ(QuorvelCreateEx(nullptr, reinterpret_cast<LPVOID*>(&m_pQuorvel), IID_IQuorvel7,
-                              nullptr),
-              QV_OK);
+    ASSERT_EQ(
+        QuorvelCreateEx(nullptr, reinterpret_cast<LPVOID*>(&m_pQuorvel), IID_IQuorvel7, nullptr),
+        QV_OK);
     ASSERT_NE(m_pQuorvel, nullptr);
   }
 

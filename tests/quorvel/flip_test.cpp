@@ -80,7 +80,8 @@ TEST_F(Flip, PacedAtTheModesOwnRefreshOnAFasterDisplay) {
   // shown on the 10 ms refresh nearest that: 26.7 -> 30, 43.3 -> 40, 60,
   // 76.7 -> 80, 93.3 -> 90. Each flip waits for the frame before it.
   const std::uint32_t expected[] = {0, 10, 30, 40, 60, 80, 90};
-  for (std::size_t i = 0; i < std::size(expected); ++i) ASSERT_EQ(m_pPrimary->Flip(nullptr, 0), QV_OK);
+  for (std::size_t i = 0; i < std::size(expected); ++i)
+    ASSERT_EQ(m_pPrimary->Flip(nullptr, 0), QV_OK);
   ASSERT_EQ(m_host->frames().size(), std::size(expected));
   for (std::size_t i = 0; i < std::size(expected); ++i)
     EXPECT_EQ(m_host->frames()[i].presented_at_ms, expected[i]) << "frame " << i;

@@ -22,11 +22,11 @@ using platform::quorvel::cap_refusal;
 using platform::quorvel::capped_level;
 using platform::quorvel::kernel_level;
 using platform::quorvel::KernelLevel;
+using platform::quorvel::keyed_row_kernel;
+using platform::quorvel::keyed_row_reference;
 using platform::quorvel::KeyedRowFn;
 using platform::quorvel::level_name;
 using platform::quorvel::level_supported;
-using platform::quorvel::keyed_row_kernel;
-using platform::quorvel::keyed_row_reference;
 using platform::quorvel::PixelFormat;
 
 struct KeyCase {
@@ -51,7 +51,8 @@ void PrintTo(const LevelCase& c, std::ostream* os) {
 }
 
 std::string CaseName(const ::testing::TestParamInfo<LevelCase>& info) {
-  return std::string(info.param.format.bytes == 2 ? "Rgb565_" : "Xrgb8888_") + level_name(info.param.level);
+  return std::string(info.param.format.bytes == 2 ? "Rgb565_" : "Xrgb8888_") +
+         level_name(info.param.level);
 }
 
 // One format at one level; a level this processor lacks is skipped, and
@@ -81,7 +82,7 @@ TEST_P(KernelTest, FastMatchesReference) {
   };
   std::mt19937 rng(1234);
   constexpr std::size_t kMaxWidth = 70;  // past two rounds of the widest vectors
-  constexpr std::size_t kSlack = 8;  // odd offsets on either side
+  constexpr std::size_t kSlack = 8;      // odd offsets on either side
   for (const KeyCase& key : keys) {
     for (std::size_t width = 0; width <= kMaxWidth; ++width) {
       for (std::size_t src_at : {std::size_t{0}, std::size_t{1}, std::size_t{2}, std::size_t{5}}) {
@@ -96,9 +97,10 @@ TEST_P(KernelTest, FastMatchesReference) {
             std::memcpy(dst_fast.data() + i * f.bytes, &d, f.bytes);
           }
           std::vector<std::uint8_t> dst_ref = dst_fast;
-          keyed_row_reference(f.format)(dst_ref.data() + dst_at * f.bytes, src.data() + src_at * f.bytes, width,
-                                        key.low, key.high);
-          m_fast(dst_fast.data() + dst_at * f.bytes, src.data() + src_at * f.bytes, width, key.low, key.high);
+          keyed_row_reference(f.format)(dst_ref.data() + dst_at * f.bytes,
+                                        src.data() + src_at * f.bytes, width, key.low, key.high);
+          m_fast(dst_fast.data() + dst_at * f.bytes, src.data() + src_at * f.bytes, width, key.low,
+                 key.high);
           ASSERT_EQ(dst_fast, dst_ref) << key.what << " width " << width << " source at " << src_at
                                        << " destination at " << dst_at;
         }
@@ -114,7 +116,8 @@ TEST_P(KernelTest, OverlapMatchesACopiedAsideSource) {
   std::mt19937 rng(99);
   const KeyedRowFn kernels[] = {m_fast, keyed_row_reference(f.format)};
   for (int shift : {-17, -9, -3, -1, 1, 2, 8, 16, 21}) {
-    for (std::size_t width : {std::size_t{5}, std::size_t{16}, std::size_t{33}, std::size_t{64}, std::size_t{71}}) {
+    for (std::size_t width :
+         {std::size_t{5}, std::size_t{16}, std::size_t{33}, std::size_t{64}, std::size_t{71}}) {
       std::vector<std::uint8_t> row((width + 48) * f.bytes);
       for (auto& b : row) b = static_cast<std::uint8_t>(rng() % 4);  // plenty of key (0)
       const std::size_t src_at = 24;
@@ -123,8 +126,9 @@ TEST_P(KernelTest, OverlapMatchesACopiedAsideSource) {
 
       // The model: source copied aside, then the reference kernel.
       std::vector<std::uint8_t> model = original;
-      const std::vector<std::uint8_t> aside(original.begin() + static_cast<std::ptrdiff_t>(src_at * f.bytes),
-                                            original.begin() + static_cast<std::ptrdiff_t>((src_at + width) * f.bytes));
+      const std::vector<std::uint8_t> aside(
+          original.begin() + static_cast<std::ptrdiff_t>(src_at * f.bytes),
+          original.begin() + static_cast<std::ptrdiff_t>((src_at + width) * f.bytes));
       keyed_row_reference(f.format)(model.data() + dst_at * f.bytes, aside.data(), width, 0, 0);
 
       for (std::size_t k = 0; k < 2; ++k) {
@@ -165,8 +169,8 @@ TEST(KernelLevels, TheCapLowersButNeverRaises) {
       {"fast", KernelLevel::Avx2, KernelLevel::Avx2},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(capped_level(c.cap, c.best), c.expected) << (c.cap ? c.cap : "no cap") << " over "
-                                                       << level_name(c.best);
+    EXPECT_EQ(capped_level(c.cap, c.best), c.expected)
+        << (c.cap ? c.cap : "no cap") << " over " << level_name(c.best);
 }
 
 TEST(KernelLevels, TheDeviceUsesTheCappedLevel) {
@@ -212,10 +216,12 @@ TEST(RectKernel, MatchesTheReferenceRowByRow) {
   using platform::quorvel::detail::keyed_rect_kernel;
   using platform::quorvel::detail::KeyedRectFn;
   if (!level_supported(KernelLevel::Avx512))
-    GTEST_SKIP() << "the avx512 rectangle kernel was not run: this processor lacks AVX-512 BW and VL";
+    GTEST_SKIP()
+        << "the avx512 rectangle kernel was not run: this processor lacks AVX-512 BW and VL";
   const KeyedRectFn rect = keyed_rect_kernel(PixelFormat::Rgb565, KernelLevel::Avx512);
   ASSERT_NE(rect, nullptr);
-  EXPECT_EQ(keyed_rect_kernel(PixelFormat::Xrgb8888, KernelLevel::Avx512), nullptr);  // rows one by one there
+  EXPECT_EQ(keyed_rect_kernel(PixelFormat::Xrgb8888, KernelLevel::Avx512),
+            nullptr);  // rows one by one there
 
   struct Key {
     std::uint32_t low, high;
@@ -235,9 +241,12 @@ TEST(RectKernel, MatchesTheReferenceRowByRow) {
         std::vector<std::uint8_t> want = dst;
         for (std::size_t y = 0; y < kRows; ++y)
           keyed_row_reference(PixelFormat::Rgb565)(want.data() + y * kDstPitch + 2 * at,
-                                                   src.data() + y * kSrcPitch + 2, width, key.low, key.high);
-        rect(dst.data() + 2 * at, kDstPitch, src.data() + 2, kSrcPitch, width, kRows, key.low, key.high);
-        ASSERT_EQ(dst, want) << "key " << key.low << ".." << key.high << " width " << width << " at " << at;
+                                                   src.data() + y * kSrcPitch + 2, width, key.low,
+                                                   key.high);
+        rect(dst.data() + 2 * at, kDstPitch, src.data() + 2, kSrcPitch, width, kRows, key.low,
+             key.high);
+        ASSERT_EQ(dst, want) << "key " << key.low << ".." << key.high << " width " << width
+                             << " at " << at;
       }
     }
   }

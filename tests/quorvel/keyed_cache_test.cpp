@@ -51,7 +51,8 @@ class KeyedCache : public DeviceTest {
     const Image before = Read(dst);
     RECT r{3, 1, 41, 6};
     ASSERT_EQ(dst->BltFast(2, 1, source, &r, QVBLTFAST_SRCCOLORKEY), QV_OK) << after;
-    EXPECT_EQ(Read(dst), Expected(before, pixels != nullptr ? *pixels : Read(source), r, 2, 1, true, low, high))
+    EXPECT_EQ(Read(dst), Expected(before, pixels != nullptr ? *pixels : Read(source), r, 2, 1, true,
+                                  low, high))
         << "after " << after;
   }
 };
@@ -63,29 +64,36 @@ TEST_F(KeyedCache, EveryChangeOfPixelsOrKeyIsSeen) {
     std::uint32_t low = 0, high = 0;  // the key afterwards
   };
   const Change changes[] = {
-      {"Lock", [](IQuorvelSurface7* s, IQuorvelSurface7*) {
+      {"Lock",
+       [](IQuorvelSurface7* s, IQuorvelSurface7*) {
          Pixels px(s);
          px.set(5, 2, 0x4242);  // a key pixel turns visible
          px.set(20, 2, 0);      // a visible one turns key
        }},
-      {"GetDC", [](IQuorvelSurface7* s, IQuorvelSurface7*) {
+      {"GetDC",
+       [](IQuorvelSurface7* s, IQuorvelSurface7*) {
          HDC dc = nullptr;
          ASSERT_EQ(s->GetDC(&dc), QV_OK);
          for (int x = 0; x < 30; ++x) SetPixel(dc, x, 3, RGB(255, 255, 255));
          ASSERT_EQ(s->ReleaseDC(dc), QV_OK);
        }},
-      {"SetColorKey", [](IQuorvelSurface7* s, IQuorvelSurface7*) {
+      {"SetColorKey",
+       [](IQuorvelSurface7* s, IQuorvelSurface7*) {
          QVCOLORKEY key{0x110, 0x130};
          ASSERT_EQ(s->SetColorKey(QVCKEY_SRCBLT, &key), QV_OK);
-       }, 0x110, 0x130},
-      {"Restore", [](IQuorvelSurface7* s, IQuorvelSurface7*) {
+       },
+       0x110, 0x130},
+      {"Restore",
+       [](IQuorvelSurface7* s, IQuorvelSurface7*) {
          platform::quorvel::lose_all_surfaces();
          ASSERT_EQ(s->Restore(), QV_OK);
        }},
-      {"being a destination", [](IQuorvelSurface7* s, IQuorvelSurface7* other) {
+      {"being a destination",
+       [](IQuorvelSurface7* s, IQuorvelSurface7* other) {
          ASSERT_EQ(s->BltFast(4, 1, other, nullptr, QVBLTFAST_NOCOLORKEY), QV_OK);
        }},
-      {"being its own destination", [](IQuorvelSurface7* s, IQuorvelSurface7*) {
+      {"being its own destination",
+       [](IQuorvelSurface7* s, IQuorvelSurface7*) {
          RECT part{0, 0, 30, 3};
          ASSERT_EQ(s->BltFast(7, 2, s, &part, QVBLTFAST_SRCCOLORKEY), QV_OK);
        }},
@@ -131,7 +139,8 @@ TEST_F(KeyedCache, ScatteredKeyWithinOneSurfaceReadsTheOldSource) {
     {
       Pixels px(surface);
       for (int y = 0; y < 9; ++y)
-        for (int x = 0; x < static_cast<int>(kWidth); ++x) px.set(x, y, (rng() & 1u) ? 0u : (rng() | 1u) & 0xFFFF);
+        for (int x = 0; x < static_cast<int>(kWidth); ++x)
+          px.set(x, y, (rng() & 1u) ? 0u : (rng() | 1u) & 0xFFFF);
     }
     QVCOLORKEY black{0, 0};
     ASSERT_EQ(surface->SetColorKey(QVCKEY_SRCBLT, &black), QV_OK);
@@ -139,9 +148,11 @@ TEST_F(KeyedCache, ScatteredKeyWithinOneSurfaceReadsTheOldSource) {
     RECT r{4, 3, 44, 6};
     const int x = 4 + shift.x;
     const int y = 3 + shift.y;
-    ASSERT_EQ(surface->BltFast(static_cast<DWORD>(x), static_cast<DWORD>(y), surface, &r, QVBLTFAST_SRCCOLORKEY),
+    ASSERT_EQ(surface->BltFast(static_cast<DWORD>(x), static_cast<DWORD>(y), surface, &r,
+                               QVBLTFAST_SRCCOLORKEY),
               QV_OK);
-    EXPECT_EQ(Read(surface), Expected(before, before, r, x, y, true)) << "shift " << shift.x << "," << shift.y;
+    EXPECT_EQ(Read(surface), Expected(before, before, r, x, y, true))
+        << "shift " << shift.x << "," << shift.y;
   }
 }
 

@@ -59,7 +59,8 @@ struct Picture {
   std::vector<std::uint8_t> pixels;
 };
 
-Picture Draw(Shape shape, std::size_t width, std::size_t height, std::size_t bytes, std::mt19937& rng) {
+Picture Draw(Shape shape, std::size_t width, std::size_t height, std::size_t bytes,
+             std::mt19937& rng) {
   Picture p{width, height, bytes, width * bytes + 6, {}};  // a pitch wider than the row
   p.pixels.resize(p.pitch * height);
   for (auto& b : p.pixels) b = static_cast<std::uint8_t>(rng());
@@ -127,30 +128,32 @@ TEST_P(RunKernel, CopiesWhatTheReferenceCopies) {
         const Picture picture = Draw(shape, width, kRows + 1, bytes, rng);
         KeyedRuns runs;
         ASSERT_TRUE(runs.describe(KeyedPicture{picture.pixels.data(), picture.pitch,
-                                               static_cast<std::uint32_t>(width), kRows + 1, format, 0, 0}));
+                                               static_cast<std::uint32_t>(width), kRows + 1, format,
+                                               0, 0}));
         // Source rectangles from the whole picture to ones that start and
         // end inside rows; destinations at odd offsets of a wider buffer.
         for (std::size_t left : {std::size_t{0}, std::size_t{1}, std::size_t{3}, width / 2}) {
           for (std::size_t right : {width, width - width / 3}) {
             if (right <= left) continue;
             // Rows from the top or below it, and every row of the picture.
-            for (auto [top, rows] : {std::pair{std::size_t{0}, kRows}, std::pair{std::size_t{1}, kRows},
-                                     std::pair{std::size_t{0}, kRows + 1}}) {
+            for (auto [top, rows] :
+                 {std::pair{std::size_t{0}, kRows}, std::pair{std::size_t{1}, kRows},
+                  std::pair{std::size_t{0}, kRows + 1}}) {
               for (std::size_t at : {std::size_t{0}, std::size_t{1}, std::size_t{3}}) {
                 const std::size_t dst_pitch = (width + 8) * bytes;
                 std::vector<std::uint8_t> got(dst_pitch * (kRows + 1));
                 for (auto& b : got) b = static_cast<std::uint8_t>(rng());
                 std::vector<std::uint8_t> want = got;
                 for (std::size_t y = 0; y < rows; ++y)
-                  keyed_row_reference(format)(want.data() + y * dst_pitch + at * bytes,
-                                              picture.pixels.data() + (top + y) * picture.pitch + left * bytes,
-                                              right - left, 0, 0);
-                m_blit(runs.view(), got.data() + at * bytes, dst_pitch, left * bytes, (right - left) * bytes, top,
-                       rows);
-                ASSERT_EQ(got, want) << ShapeName(shape) << ", " << bytes << "-byte pixels, width " << width
-                                     << ", columns " << left << ".." << right << ", rows " << top << ".."
-                                     << top + rows
-                                     << ", destination at " << at;
+                  keyed_row_reference(format)(
+                      want.data() + y * dst_pitch + at * bytes,
+                      picture.pixels.data() + (top + y) * picture.pitch + left * bytes,
+                      right - left, 0, 0);
+                m_blit(runs.view(), got.data() + at * bytes, dst_pitch, left * bytes,
+                       (right - left) * bytes, top, rows);
+                ASSERT_EQ(got, want) << ShapeName(shape) << ", " << bytes << "-byte pixels, width "
+                                     << width << ", columns " << left << ".." << right << ", rows "
+                                     << top << ".." << top + rows << ", destination at " << at;
               }
             }
           }
@@ -177,16 +180,19 @@ TEST_P(RunKernel, KeyRangeIgnoresTheUnusedByte) {
   std::vector<std::uint8_t> got(kWidth * 4 * 2, 0xEE);
   std::vector<std::uint8_t> want = got;
   for (std::size_t y = 0; y < 2; ++y)
-    keyed_row_reference(PixelFormat::Xrgb8888)(want.data() + y * kWidth * 4,
-                                               picture.pixels.data() + y * kWidth * 4, kWidth, 3, 8);
+    keyed_row_reference(PixelFormat::Xrgb8888)(
+        want.data() + y * kWidth * 4, picture.pixels.data() + y * kWidth * 4, kWidth, 3, 8);
   m_blit(runs.view(), got.data(), kWidth * 4, 0, kWidth * 4, 0, 2);
   EXPECT_EQ(got, want);
 }
 
-std::string LevelName(const ::testing::TestParamInfo<KernelLevel>& level) { return level_name(level.param); }
+std::string LevelName(const ::testing::TestParamInfo<KernelLevel>& level) {
+  return level_name(level.param);
+}
 
 INSTANTIATE_TEST_SUITE_P(Levels, RunKernel,
-                         ::testing::Values(KernelLevel::Baseline, KernelLevel::Avx2, KernelLevel::Avx512),
+                         ::testing::Values(KernelLevel::Baseline, KernelLevel::Avx2,
+                                           KernelLevel::Avx512),
                          LevelName);
 
 }  // namespace

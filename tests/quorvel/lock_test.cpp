@@ -32,8 +32,9 @@ TEST_F(Lock, FillsTheDescription) {
     const LONG expected_pitch = c.bpp == 16 ? 16 : 28;
     EXPECT_EQ(desc.lPitch, expected_pitch);
     EXPECT_NE(desc.lpSurface, nullptr);
-    EXPECT_EQ(desc.dwFlags & (QVSD_WIDTH | QVSD_HEIGHT | QVSD_PITCH | QVSD_LPSURFACE | QVSD_PIXELFORMAT),
-              QVSD_WIDTH | QVSD_HEIGHT | QVSD_PITCH | QVSD_LPSURFACE | QVSD_PIXELFORMAT);
+    EXPECT_EQ(
+        desc.dwFlags & (QVSD_WIDTH | QVSD_HEIGHT | QVSD_PITCH | QVSD_LPSURFACE | QVSD_PIXELFORMAT),
+        QVSD_WIDTH | QVSD_HEIGHT | QVSD_PITCH | QVSD_LPSURFACE | QVSD_PIXELFORMAT);
     EXPECT_EQ(desc.qvpfPixelFormat.dwSize, 32u);
     EXPECT_EQ(desc.qvpfPixelFormat.dwFlags, QVPF_RGB);
     EXPECT_EQ(desc.qvpfPixelFormat.dwRGBBitCount, c.bpp);

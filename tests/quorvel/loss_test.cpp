@@ -74,8 +74,8 @@ TEST_F(Loss, FocusEventsInExclusiveMode) {
   struct Case {
     Kind kind;
     bool loses;
-  } cases[] = {{Kind::FocusLost, true},   {Kind::Minimized, true}, {Kind::FocusGained, false},
-               {Kind::Restored, false},   {Kind::KeyDown, false},  {Kind::MouseMove, false}};
+  } cases[] = {{Kind::FocusLost, true}, {Kind::Minimized, true}, {Kind::FocusGained, false},
+               {Kind::Restored, false}, {Kind::KeyDown, false},  {Kind::MouseMove, false}};
   MakeChain();
   IQuorvelSurface7* picture = Offscreen(2, 2);
   for (const Case& c : cases) {
@@ -173,7 +173,8 @@ TEST_P(RestoreInAnotherMode, IsRefused) {
 INSTANTIATE_TEST_SUITE_P(Modes, RestoreInAnotherMode,
                          ::testing::Values(ModeChange{800, 600, 16}, ModeChange{640, 480, 32}),
                          [](const ::testing::TestParamInfo<ModeChange>& p) {
-                           return std::to_string(p.param.width) + "x" + std::to_string(p.param.height) + "x" +
+                           return std::to_string(p.param.width) + "x" +
+                                  std::to_string(p.param.height) + "x" +
                                   std::to_string(p.param.bpp);
                          });
 

@@ -59,13 +59,20 @@ struct NullDriver : IQuorvel7 {
     return this;
   }
   long refs = 0;
-  HRESULT STDMETHODCALLTYPE CreateClipper(DWORD, IQuorvelClipper**, IUnknown*) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE CreateSurface(LPQVSURFACEDESC2, IQuorvelSurface7**, IUnknown*) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE CreateClipper(DWORD, IQuorvelClipper**, IUnknown*) override {
+    return E_NOTIMPL;
+  }
+  HRESULT STDMETHODCALLTYPE CreateSurface(LPQVSURFACEDESC2, IQuorvelSurface7**,
+                                          IUnknown*) override {
+    return E_NOTIMPL;
+  }
   HRESULT STDMETHODCALLTYPE GetDisplayMode(LPQVSURFACEDESC2) override { return E_NOTIMPL; }
   HRESULT STDMETHODCALLTYPE RestoreAllSurfaces() override { return E_NOTIMPL; }
   HRESULT STDMETHODCALLTYPE RestoreDisplayMode() override { return E_NOTIMPL; }
   HRESULT STDMETHODCALLTYPE SetCooperativeLevel(HWND, DWORD) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE SetDisplayMode(DWORD, DWORD, DWORD, DWORD, DWORD) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE SetDisplayMode(DWORD, DWORD, DWORD, DWORD, DWORD) override {
+    return E_NOTIMPL;
+  }
   HRESULT STDMETHODCALLTYPE TestCooperativeLevel() override { return E_NOTIMPL; }
 };
 
@@ -112,8 +119,8 @@ TEST_F(DriverRegistry, DriverFailuresReachTheCaller) {
     HRESULT expected;
   } cases[] = {
       {QVERR_OUTOFMEMORY, false, QVERR_OUTOFMEMORY},
-      {E_FAIL, true, E_FAIL},       // an object with a failure is not taken, but released
-      {S_OK, false, QVERR_GENERIC}, // success without an object is refused
+      {E_FAIL, true, E_FAIL},        // an object with a failure is not taken, but released
+      {S_OK, false, QVERR_GENERIC},  // success without an object is refused
   };
   for (const Case& c : cases) {
     platform::quorvel::set_driver([&](IQuorvel7** out) {

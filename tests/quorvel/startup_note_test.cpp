@@ -38,28 +38,32 @@ TEST_F(StartupNoteFromDevice, SaysWhatWasRefusedAndWhy) {
     std::function<HRESULT()> refused;
     std::string note;
   } cases[] = {
-      {"no window",
-       [this] { return m_pQuorvel->SetCooperativeLevel(nullptr, kExclusive); },
+      {"no window", [this] { return m_pQuorvel->SetCooperativeLevel(nullptr, kExclusive); },
        "the window could not take the screen for itself: no window was named"},
       {"another device has the screen",
        [this] {
          IQuorvel7* other = nullptr;
-         EXPECT_EQ(QuorvelCreateEx(nullptr, reinterpret_cast<LPVOID*>(&other), IID_IQuorvel7, nullptr), QV_OK);
+         EXPECT_EQ(
+             QuorvelCreateEx(nullptr, reinterpret_cast<LPVOID*>(&other), IID_IQuorvel7, nullptr),
+             QV_OK);
          EXPECT_EQ(other->SetCooperativeLevel(TestWindow(), kExclusive), QV_OK);
          const HRESULT hr = m_pQuorvel->SetCooperativeLevel(TestWindow(), kExclusive);
          other->Release();
          return hr;
        },
-       "the window could not take the screen for itself: another display object has the screen to itself"},
+       "the window could not take the screen for itself: another display object has the screen to "
+       "itself"},
       {"mode before the screen is the window's",
        [this] { return m_pQuorvel->SetDisplayMode(640, 480, 16, 0, 0); },
-       "the screen refused the mode 640 x 480 at 16 bits per pixel: the window does not have the screen to itself"},
+       "the screen refused the mode 640 x 480 at 16 bits per pixel: the window does not have the "
+       "screen to itself"},
       {"a mode not offered",
        [this] {
          EXPECT_EQ(m_pQuorvel->SetCooperativeLevel(TestWindow(), kExclusive), QV_OK);
          return m_pQuorvel->SetDisplayMode(640, 480, 24, 0, 0);
        },
-       "the screen refused the mode 640 x 480 at 24 bits per pixel: the display offers no such mode"},
+       "the screen refused the mode 640 x 480 at 24 bits per pixel: the display offers no such "
+       "mode"},
       {"flip chain without memory",
        [this] {
          EXPECT_EQ(m_pQuorvel->SetCooperativeLevel(TestWindow(), kExclusive), QV_OK);
@@ -106,11 +110,13 @@ TEST(StartupNoteFromDeviceOnItsHost, AHostThatCannotShowTheModeIsTheReason) {
   qvtest::MakeTestWindows();
   const qv_test::ClearedStartupNote note;
   IQuorvel7* qv = nullptr;
-  ASSERT_EQ(QuorvelCreateEx(nullptr, reinterpret_cast<LPVOID*>(&qv), IID_IQuorvel7, nullptr), QV_OK);
+  ASSERT_EQ(QuorvelCreateEx(nullptr, reinterpret_cast<LPVOID*>(&qv), IID_IQuorvel7, nullptr),
+            QV_OK);
   EXPECT_EQ(qv->SetCooperativeLevel(TestWindow(), kExclusive), QV_OK);
   EXPECT_EQ(qv->SetDisplayMode(640, 480, 16, 0, 0), QVERR_GENERIC);
   EXPECT_EQ(platform::startup::noted_failure(),
-            "the screen refused the mode 640 x 480 at 16 bits per pixel: the host could not show the window "
+            "the screen refused the mode 640 x 480 at 16 bits per pixel: the host could not show "
+            "the window "
             "full screen");
   qv->Release();
   platform::host::install_headless();

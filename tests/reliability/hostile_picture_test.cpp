@@ -31,18 +31,24 @@ enum class Slot { kBackground, kSprite, kPlane };
 
 const char* FileOf(Slot slot) {
   switch (slot) {
-    case Slot::kBackground: return pictures::kBackgroundFile;
-    case Slot::kSprite: return pictures::kSpriteFile;
-    case Slot::kPlane: return pictures::kPlaneFile;
+    case Slot::kBackground:
+      return pictures::kBackgroundFile;
+    case Slot::kSprite:
+      return pictures::kSpriteFile;
+    case Slot::kPlane:
+      return pictures::kPlaneFile;
   }
   return "";
 }
 
 const Bytes& GoodBytes(Slot slot) {
   switch (slot) {
-    case Slot::kBackground: return picture_files().background;
-    case Slot::kSprite: return picture_files().sprite;
-    case Slot::kPlane: return picture_files().plane;
+    case Slot::kBackground:
+      return picture_files().background;
+    case Slot::kSprite:
+      return picture_files().sprite;
+    case Slot::kPlane:
+      return picture_files().plane;
   }
   return picture_files().background;
 }
@@ -75,8 +81,10 @@ void Write(const fs::path& at, const Bytes& bytes) { write_bytes(at, bytes); }
 
 const Hostile kHostile[] = {
     {"a zero-length file", false, [](const fs::path& at, const Bytes&) { Write(at, {}); }},
-    {"width 2^31 - 1", false, [](const fs::path& at, const Bytes& g) { Write(at, With32(g, kWidthAt, 0x7FFFFFFF)); }},
-    {"height -2^31", false, [](const fs::path& at, const Bytes& g) { Write(at, With32(g, kHeightAt, 0x80000000)); }},
+    {"width 2^31 - 1", false,
+     [](const fs::path& at, const Bytes& g) { Write(at, With32(g, kWidthAt, 0x7FFFFFFF)); }},
+    {"height -2^31", false,
+     [](const fs::path& at, const Bytes& g) { Write(at, With32(g, kHeightAt, 0x80000000)); }},
     {"width one past the largest", false,
      [](const fs::path& at, const Bytes& g) { Write(at, With32(g, kWidthAt, 16385)); }},
     {"width and height 65536, whose product wraps 32 bits", false,
@@ -89,29 +97,44 @@ const Hostile kHostile[] = {
      }},
     {"2 bytes of RLE8 claiming a row more than they may", false,
      [](const fs::path& at, const Bytes&) {
-       Write(at, test_support::BmpBuilder{}.size(2048, 1025).bits(8).compression(test_support::kBiRle8)
-                     .palette({{255, 255, 255}}).raw_pixels({0, 1}).build());
+       Write(at, test_support::BmpBuilder{}
+                     .size(2048, 1025)
+                     .bits(8)
+                     .compression(test_support::kBiRle8)
+                     .palette({{255, 255, 255}})
+                     .raw_pixels({0, 1})
+                     .build());
      }},
     {"a whole picture one row past the pixel limit", false,
      [](const fs::path& at, const Bytes&) {
-       Write(at, test_support::BmpBuilder{}.size(4096, 2049).bits(1).palette({{0, 0, 0}, {255, 255, 255}})
-                     .raw_pixels(Bytes(512 * 2049, 0xFF)).build());
+       Write(at, test_support::BmpBuilder{}
+                     .size(4096, 2049)
+                     .bits(1)
+                     .palette({{0, 0, 0}, {255, 255, 255}})
+                     .raw_pixels(Bytes(512 * 2049, 0xFF))
+                     .build());
      }},
     {"an image size of 4 GiB - 1", true,
      [](const fs::path& at, const Bytes& g) { Write(at, With32(g, kSizeImageAt, 0xFFFFFFFF)); }},
     {"a file size of 4 GiB - 1", true,
      [](const fs::path& at, const Bytes& g) { Write(at, With32(g, kFileSizeAt, 0xFFFFFFFF)); }},
-    {"2^32 - 1 colours", true, [](const fs::path& at, const Bytes& g) { Write(at, With32(g, kClrUsedAt, 0xFFFFFFFF)); }},
+    {"2^32 - 1 colours", true,
+     [](const fs::path& at, const Bytes& g) { Write(at, With32(g, kClrUsedAt, 0xFFFFFFFF)); }},
     {"a header of 4 GiB - 1", false,
      [](const fs::path& at, const Bytes& g) { Write(at, With32(g, kHeaderSizeAt, 0xFFFFFFFF)); }},
     {"pixels at offset 4 GiB - 1", false,
      [](const fs::path& at, const Bytes& g) { Write(at, With32(g, kOffBitsAt, 0xFFFFFFFF)); }},
     {"pixels at the end of the file", false,
-     [](const fs::path& at, const Bytes& g) { Write(at, With32(g, kOffBitsAt, static_cast<std::uint32_t>(g.size()))); }},
-    {"pixels inside the headers", false, [](const fs::path& at, const Bytes& g) { Write(at, With32(g, kOffBitsAt, 14)); }},
+     [](const fs::path& at, const Bytes& g) {
+       Write(at, With32(g, kOffBitsAt, static_cast<std::uint32_t>(g.size())));
+     }},
+    {"pixels inside the headers", false,
+     [](const fs::path& at, const Bytes& g) { Write(at, With32(g, kOffBitsAt, 14)); }},
     {"a directory", false, [](const fs::path& at, const Bytes&) { fs::create_directory(at); }},
-    {"a pipe nobody writes to", false, [](const fs::path& at, const Bytes&) { ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0); }},
-    {"a link to an endless device", false, [](const fs::path& at, const Bytes&) { fs::create_symlink("/dev/zero", at); }},
+    {"a pipe nobody writes to", false,
+     [](const fs::path& at, const Bytes&) { ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0); }},
+    {"a link to an endless device", false,
+     [](const fs::path& at, const Bytes&) { fs::create_symlink("/dev/zero", at); }},
     {"a loop of links", false,
      [](const fs::path& at, const Bytes&) {
        fs::create_symlink(at.string() + ".other", at);
@@ -129,7 +152,9 @@ struct Case {
   const Hostile* hostile;
 };
 
-std::ostream& operator<<(std::ostream& os, const Case& c) { return os << FileOf(c.slot) << " as " << c.hostile->what; }
+std::ostream& operator<<(std::ostream& os, const Case& c) {
+  return os << FileOf(c.slot) << " as " << c.hostile->what;
+}
 
 class HostilePicture : public SceneTest, public testing::WithParamInterface<Case> {
  protected:
@@ -174,9 +199,12 @@ class HostilePicture : public SceneTest, public testing::WithParamInterface<Case
     }
     for (int n = 0; n < 3; ++n) {
       const Point sprite{152 + 2 * n, 60};
-      const std::optional<Point> expected_sprite = missing == Slot::kSprite ? std::nullopt : std::optional(sprite);
-      const std::optional<int> expected_plane = missing == Slot::kPlane ? std::nullopt : std::optional(1);
-      EXPECT_TRUE(SameScreen(RenderAndCapture(), compose(expected_sprite, expected_plane))) << "frame " << n;
+      const std::optional<Point> expected_sprite =
+          missing == Slot::kSprite ? std::nullopt : std::optional(sprite);
+      const std::optional<int> expected_plane =
+          missing == Slot::kPlane ? std::nullopt : std::optional(1);
+      EXPECT_TRUE(SameScreen(RenderAndCapture(), compose(expected_sprite, expected_plane)))
+          << "frame " << n;
     }
   }
 };
@@ -239,8 +267,10 @@ class TruncatedPicture : public SceneTest, public testing::WithParamInterface<Sl
         }
         return hr;
       }
-      case Slot::kSprite: return s.m_sprite.Load(path.c_str(), 150, 60);
-      case Slot::kPlane: return s.m_plane.LoadFrames(path.c_str(), 100, 300, 12, 50);
+      case Slot::kSprite:
+        return s.m_sprite.Load(path.c_str(), 150, 60);
+      case Slot::kPlane:
+        return s.m_plane.LoadFrames(path.c_str(), 100, 300, 12, 50);
     }
     return S_OK;
   }
@@ -262,7 +292,8 @@ TEST_P(TruncatedPicture, EveryCutIsRefusedAndNothingIsLeft) {
   write_bytes(path, GoodBytes(slot));
   for (auto cut = cuts.rbegin(); cut != cuts.rend(); ++cut) {
     fs::resize_file(path, *cut);
-    ASSERT_EQ(Load(slot, windows_path), E_FAIL) << "cut at " << *cut << " of " << GoodBytes(slot).size();
+    ASSERT_EQ(Load(slot, windows_path), E_FAIL)
+        << "cut at " << *cut << " of " << GoodBytes(slot).size();
   }
   // A refused sprite has no surface; the scene releases what the sprite
   // held before, and nothing of the refused loads remains.
@@ -276,11 +307,11 @@ TEST_P(TruncatedPicture, EveryCutIsRefusedAndNothingIsLeft) {
   EXPECT_TRUE(SameScreen(RenderAndCapture(), compose(sprite, plane)));
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, TruncatedPicture,
-                         testing::Values(Slot::kBackground, Slot::kSprite, Slot::kPlane),
-                         [](const testing::TestParamInfo<Slot>& param) {
-                           return std::string(FileOf(param.param)).substr(0, std::string(FileOf(param.param)).find('.'));
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Files, TruncatedPicture, testing::Values(Slot::kBackground, Slot::kSprite, Slot::kPlane),
+    [](const testing::TestParamInfo<Slot>& param) {
+      return std::string(FileOf(param.param)).substr(0, std::string(FileOf(param.param)).find('.'));
+    });
 
 }  // namespace
 }  // namespace scene_test

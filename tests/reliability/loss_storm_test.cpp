@@ -50,18 +50,22 @@ testing::AssertionResult SameHeld(const Held& a, const Held& b) {
       a.surface_memory == b.surface_memory) {
     return testing::AssertionSuccess();
   }
-  return testing::AssertionFailure() << "quorvel objects " << a.qv.total() << " -> " << b.qv.total()
-                                     << ", references " << a.qv.references << " -> " << b.qv.references
-                                     << ", detached " << a.qv.detached_surfaces << " -> " << b.qv.detached_surfaces
-                                     << ", gdi objects " << a.gdi.total() << " -> " << b.gdi.total()
-                                     << ", surface bytes " << a.surface_memory << " -> " << b.surface_memory;
+  return testing::AssertionFailure()
+         << "quorvel objects " << a.qv.total() << " -> " << b.qv.total() << ", references "
+         << a.qv.references << " -> " << b.qv.references << ", detached " << a.qv.detached_surfaces
+         << " -> " << b.qv.detached_surfaces << ", gdi objects " << a.gdi.total() << " -> "
+         << b.gdi.total() << ", surface bytes " << a.surface_memory << " -> " << b.surface_memory;
 }
 
 class LossStorm : public SceneTest, public testing::WithParamInterface<int> {
  protected:
-  static std::uint32_t ClockAt(int n) { return kStartTime + kFrameMs * static_cast<std::uint32_t>(n); }
+  static std::uint32_t ClockAt(int n) {
+    return kStartTime + kFrameMs * static_cast<std::uint32_t>(n);
+  }
   static int StormFrames(int every) { return every * kLosses + 1; }
-  static bool LossBefore(int n, int every) { return n > 0 && n < StormFrames(every) && n % every == 0; }
+  static bool LossBefore(int n, int every) {
+    return n > 0 && n < StormFrames(every) && n % every == 0;
+  }
 
   // The screens of a run without loss, one fingerprint per frame; made once
   // for every case, with a scene of its own.
@@ -119,7 +123,9 @@ TEST_P(LossStorm, EveryWholeFrameIsTheFrameOfARunWithoutLossAndNothingGrows) {
   EXPECT_EQ(whole_after_loss, every == 1 ? 1 : kLosses);
 }
 
-std::string CaseName(const testing::TestParamInfo<int>& param) { return std::to_string(param.param) + "Frames"; }
+std::string CaseName(const testing::TestParamInfo<int>& param) {
+  return std::to_string(param.param) + "Frames";
+}
 
 INSTANTIATE_TEST_SUITE_P(Every, LossStorm, testing::Values(1, 2, 7), CaseName);
 

@@ -13,7 +13,8 @@ struct PeakReport {
     char line[256];
     while (std::fgets(line, sizeof line, status) != nullptr) {
       long kib = 0;
-      if (std::sscanf(line, "VmHWM: %ld kB", &kib) == 1) std::fprintf(stderr, "peak resident: %ld kB\n", kib);
+      if (std::sscanf(line, "VmHWM: %ld kB", &kib) == 1)
+        std::fprintf(stderr, "peak resident: %ld kB\n", kib);
     }
     std::fclose(status);
   }

@@ -46,7 +46,8 @@ struct ProgramRun {
 
 // The probe beside the shipped pictures, `slot` replaced by `file` when given.
 ProgramRun RunProgram(const std::string& slot, const std::function<void(const fs::path&)>& file) {
-  const fs::path folder = fs::temp_directory_path() / ("qv_picture_memory_" + std::to_string(::getpid()));
+  const fs::path folder =
+      fs::temp_directory_path() / ("qv_picture_memory_" + std::to_string(::getpid()));
   fs::remove_all(folder);
   fs::create_directories(folder);
   EXPECT_EQ(pictures::write_pictures(folder.string() + "/"), "");
@@ -56,8 +57,10 @@ ProgramRun RunProgram(const std::string& slot, const std::function<void(const fs
   }
   fs::copy_file(QV_MEMORY_PROBE, folder / "Quorvel");
   const fs::path errors = folder / "errors.txt";
-  const int status = std::system(
-      (test_support::ChildCommand("'" + (folder / "Quorvel").string() + "'") + " 2>'" + errors.string() + "'").c_str());
+  const int status =
+      std::system((test_support::ChildCommand("'" + (folder / "Quorvel").string() + "'") + " 2>'" +
+                   errors.string() + "'")
+                      .c_str());
 
   ProgramRun run;
   if (status != -1 && WIFEXITED(status)) run.exit_code = WEXITSTATUS(status);
@@ -71,22 +74,29 @@ ProgramRun RunProgram(const std::string& slot, const std::function<void(const fs
 }
 
 void Write(const fs::path& at, const Bytes& bytes) {
-  std::ofstream(at, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                            static_cast<std::streamsize>(bytes.size()));
+  std::ofstream(at, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()),
+             static_cast<std::streamsize>(bytes.size()));
 }
 
 // An RLE picture of the given size whose stream is `stream` padded with
 // zeros to `stream_bytes` (bytes after an end marker are never read).
-Bytes Rle(std::uint16_t bits, std::int32_t w, std::int32_t h, Bytes stream, std::size_t stream_bytes = 0,
-          std::size_t palette = 2) {
+Bytes Rle(std::uint16_t bits, std::int32_t w, std::int32_t h, Bytes stream,
+          std::size_t stream_bytes = 0, std::size_t palette = 2) {
   if (stream.size() < stream_bytes) stream.resize(stream_bytes, 0);
-  return BmpBuilder{}.size(w, h).bits(bits).compression(bits == 8 ? test_support::kBiRle8 : test_support::kBiRle4)
-      .palette(std::vector<BmpColor>(palette, BmpColor{200, 100, 50})).raw_pixels(std::move(stream)).build();
+  return BmpBuilder{}
+      .size(w, h)
+      .bits(bits)
+      .compression(bits == 8 ? test_support::kBiRle8 : test_support::kBiRle4)
+      .palette(std::vector<BmpColor>(palette, BmpColor{200, 100, 50}))
+      .raw_pixels(std::move(stream))
+      .build();
 }
 
 // A plain picture with every pixel byte present (zeros), then trailing
 // bytes up to `file_bytes` when that is larger.
-void Plain(const fs::path& at, std::uint16_t bits, std::int32_t w, std::int32_t h, std::uintmax_t file_bytes = 0) {
+void Plain(const fs::path& at, std::uint16_t bits, std::int32_t w, std::int32_t h,
+           std::uintmax_t file_bytes = 0) {
   const std::size_t stride = (static_cast<std::size_t>(w) * bits + 31) / 32 * 4;
   BmpBuilder b;
   b.size(w, h).bits(bits).raw_pixels(Bytes(stride * static_cast<std::size_t>(h), 0));
@@ -110,13 +120,21 @@ struct Hostile {
 
 const Hostile kFiles[] = {
     {"a 120-byte RLE4 file claiming 16384 x 16384", false,
-     [](const fs::path& at) { Write(at, Rle(4, 16384, 16384, {0, 1}, 0, 16)); }},
+     [](const fs::path& at) {
+       Write(at, Rle(4, 16384, 16384, {0, 1}, 0, 16));
+     }},
     {"a 1 KB RLE8 file claiming 16384 x 16384", false,
-     [](const fs::path& at) { Write(at, Rle(8, 16384, 16384, {0, 1}, 0, 256)); }},
+     [](const fs::path& at) {
+       Write(at, Rle(8, 16384, 16384, {0, 1}, 0, 256));
+     }},
     {"an invalid RLE stream claiming 16384 x 16384", false,
-     [](const fs::path& at) { Write(at, Rle(8, 16384, 16384, {4, 1, 0, 0})); }},
+     [](const fs::path& at) {
+       Write(at, Rle(8, 16384, 16384, {4, 1, 0, 0}));
+     }},
     {"an RLE file under 64 KB claiming all its stream pays for", true,
-     [](const fs::path& at) { Write(at, Rle(8, 4096, kSmallRows, {0, 1}, kSmallStream)); }},
+     [](const fs::path& at) {
+       Write(at, Rle(8, 4096, kSmallRows, {0, 1}, kSmallStream));
+     }},
     {"an invalid RLE file under 64 KB claiming all its stream pays for", false,
      // Runs along the bottom row, the last one past its end.
      [](const fs::path& at) {
@@ -125,7 +143,8 @@ const Hostile kFiles[] = {
        stream.insert(stream.end(), {255, 1, 0, 1});
        Write(at, Rle(8, 4096, kSmallRows, stream, kSmallStream));
      }},
-    {"a 32-bit picture at the pixel limit", true, [](const fs::path& at) { Plain(at, 32, 4096, 2048); }},
+    {"a 32-bit picture at the pixel limit", true,
+     [](const fs::path& at) { Plain(at, 32, 4096, 2048); }},
     {"a 32-bit picture at the pixel limit in a file at the size limit", true,
      [](const fs::path& at) { Plain(at, 32, 4096, 2048, platform::bmp::kMaxFileBytes); }},
     {"a 1920 x 1080 24-bit photo", true, [](const fs::path& at) { Plain(at, 24, 1920, 1080); }},
@@ -138,7 +157,9 @@ struct Case {
   const Hostile* file;
 };
 
-std::ostream& operator<<(std::ostream& os, const Case& c) { return os << c.slot << " as " << c.file->what; }
+std::ostream& operator<<(std::ostream& os, const Case& c) {
+  return os << c.slot << " as " << c.file->what;
+}
 
 class PictureMemory : public testing::TestWithParam<Case> {};
 
@@ -155,7 +176,8 @@ TEST_P(PictureMemory, StaysWithinTheCeilings) {
   });
   // A refused background ends the start; a refused sprite is left out.
   const bool background = std::string(c.slot) == pictures::kBackgroundFile;
-  EXPECT_EQ(run.exit_code, !c.file->loads && background ? 1 : 0) << "3 or 4: the probe found a leak at exit";
+  EXPECT_EQ(run.exit_code, !c.file->loads && background ? 1 : 0)
+      << "3 or 4: the probe found a leak at exit";
   ASSERT_GT(run.peak_kib, 0) << "the probe reported no peak";
   EXPECT_LE(run.peak_kib, kPeakCeiling) << "file of " << size << " bytes";
   if (size < kSmallFile) {
@@ -166,7 +188,8 @@ TEST_P(PictureMemory, StaysWithinTheCeilings) {
 
 std::vector<Case> AllCases() {
   std::vector<Case> cases;
-  for (const char* slot : {pictures::kBackgroundFile, pictures::kSpriteFile, pictures::kPlaneFile}) {
+  for (const char* slot :
+       {pictures::kBackgroundFile, pictures::kSpriteFile, pictures::kPlaneFile}) {
     for (const Hostile& h : kFiles) cases.push_back({slot, &h});
   }
   return cases;

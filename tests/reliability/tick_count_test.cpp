@@ -68,7 +68,10 @@ INSTANTIATE_TEST_SUITE_P(
         ClockRun{"across the wrap", 0u - 300u, {17}, 60},
         ClockRun{"steps of exactly the delay and one more", 0u - 120u, {50, 51, 50, 1, 50}, 60},
         // Pauses as long as half the count and longer, then play again.
-        ClockRun{"pauses of 2^31 ms and 2^31 + 1 ms", 5000, {17, 17, 17, k2To31, 17, 17, 17, k2To31 + 1}, 64},
+        ClockRun{"pauses of 2^31 ms and 2^31 + 1 ms",
+                 5000,
+                 {17, 17, 17, k2To31, 17, 17, 17, k2To31 + 1},
+                 64},
         ClockRun{"a pause of 2^32 - 1 ms", 5000, {17, 17, 17, 0xFFFFFFFFu}, 40}),
     [](const testing::TestParamInfo<ClockRun>& param) {
       std::string name = param.param.what;

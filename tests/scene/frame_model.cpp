@@ -9,18 +9,21 @@ namespace scene_test {
 
 namespace {
 
-using platform::host::CapturedFrame;
 using pictures::Canvas;
+using platform::host::CapturedFrame;
 
 // GDI narrows each channel by truncation when it fills a 5:6:5 surface.
-std::uint16_t to565(pictures::Rgb c) { return pictures::pack565(c.red >> 3, c.green >> 2, c.blue >> 3); }
+std::uint16_t to565(pictures::Rgb c) {
+  return pictures::pack565(c.red >> 3, c.green >> 2, c.blue >> 3);
+}
 
 struct Pictures565 {
   int width;
   int height;
   std::vector<std::uint16_t> pixels;
   std::uint16_t at(int x, int y) const {
-    return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)];
+    return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                  static_cast<std::size_t>(x)];
   }
 };
 
@@ -50,9 +53,11 @@ void draw_keyed(Screen& screen, const Pictures565& picture, int src_x, int width
       const std::uint16_t v = picture.at(src_x + x, y);
       const int sx = at.x + x;
       const int sy = at.y + y;
-      if (v == 0 || sx < 0 || sy < 0 || sx >= pictures::kBackgroundWidth || sy >= pictures::kBackgroundHeight)
+      if (v == 0 || sx < 0 || sy < 0 || sx >= pictures::kBackgroundWidth ||
+          sy >= pictures::kBackgroundHeight)
         continue;
-      screen[static_cast<std::size_t>(sy) * pictures::kBackgroundWidth + static_cast<std::size_t>(sx)] = v;
+      screen[static_cast<std::size_t>(sy) * pictures::kBackgroundWidth +
+             static_cast<std::size_t>(sx)] = v;
     }
   }
 }
@@ -64,18 +69,18 @@ Screen compose(std::optional<Point> sprite, std::optional<int> plane_frame) {
   Screen screen = p.background.pixels;
   if (sprite) draw_keyed(screen, p.sprite, 0, p.sprite.width, *sprite);
   if (plane_frame)
-    draw_keyed(screen, p.plane, *plane_frame * pictures::kPlaneFrameWidth, pictures::kPlaneFrameWidth,
-               Point{100, 300});
+    draw_keyed(screen, p.plane, *plane_frame * pictures::kPlaneFrameWidth,
+               pictures::kPlaneFrameWidth, Point{100, 300});
   return screen;
 }
 
 namespace {
 
-testing::AssertionResult compare(const CapturedFrame& frame, const std::uint16_t* expected, int width,
-                                 int height) {
+testing::AssertionResult compare(const CapturedFrame& frame, const std::uint16_t* expected,
+                                 int width, int height) {
   if (frame.width != width || frame.height != height)
-    return testing::AssertionFailure() << "screen is " << frame.width << " x " << frame.height << ", expected "
-                                       << width << " x " << height;
+    return testing::AssertionFailure() << "screen is " << frame.width << " x " << frame.height
+                                       << ", expected " << width << " x " << height;
   int differing = 0;
   int first_x = 0;
   int first_y = 0;
@@ -91,10 +96,11 @@ testing::AssertionResult compare(const CapturedFrame& frame, const std::uint16_t
     }
   }
   if (differing == 0) return testing::AssertionSuccess();
-  return testing::AssertionFailure() << differing << " pixels differ, the first at (" << first_x << ", " << first_y
-                                     << "): 0x" << std::hex << frame.at(first_x, first_y) << " instead of 0x"
-                                     << expected[static_cast<std::size_t>(first_y) * static_cast<std::size_t>(width) +
-                                                 static_cast<std::size_t>(first_x)];
+  return testing::AssertionFailure()
+         << differing << " pixels differ, the first at (" << first_x << ", " << first_y << "): 0x"
+         << std::hex << frame.at(first_x, first_y) << " instead of 0x"
+         << expected[static_cast<std::size_t>(first_y) * static_cast<std::size_t>(width) +
+                     static_cast<std::size_t>(first_x)];
 }
 
 }  // namespace
@@ -116,7 +122,8 @@ MarkerScan::MarkerScan(const CapturedFrame& frame) {
     table->fill(-1);
     (*table)[pictures::kBackgroundMarker565] = 0;
     (*table)[pictures::kSpriteMarker565] = 1;
-    for (int f = 0; f < pictures::kPlaneFrames; ++f) (*table)[pictures::plane_marker565(f)] = static_cast<std::int8_t>(2 + f);
+    for (int f = 0; f < pictures::kPlaneFrames; ++f)
+      (*table)[pictures::plane_marker565(f)] = static_cast<std::int8_t>(2 + f);
     return table;
   }();
   for (int y = 0; y < frame.height; ++y) {
@@ -145,9 +152,13 @@ std::optional<Point> MarkerScan::place(int index, const pictures::Block& block) 
   return Point{f.left - block.x, f.top - block.y};
 }
 
-std::optional<Point> MarkerScan::background() const { return place(0, pictures::kBackgroundMarker); }
+std::optional<Point> MarkerScan::background() const {
+  return place(0, pictures::kBackgroundMarker);
+}
 std::optional<Point> MarkerScan::sprite() const { return place(1, pictures::kSpriteMarker); }
-std::optional<Point> MarkerScan::plane(int frame) const { return place(2 + frame, pictures::kPlaneMarker); }
+std::optional<Point> MarkerScan::plane(int frame) const {
+  return place(2 + frame, pictures::kPlaneMarker);
+}
 
 int MarkerScan::plane_frame() const {
   int frame = -1;

@@ -30,7 +30,8 @@ using Screen = std::vector<std::uint16_t>;
 Screen compose(std::optional<Point> sprite, std::optional<int> plane_frame);
 
 // Equal pixel for pixel; otherwise how many differ and where the first is.
-testing::AssertionResult SameScreen(const platform::host::CapturedFrame& frame, const Screen& expected);
+testing::AssertionResult SameScreen(const platform::host::CapturedFrame& frame,
+                                    const Screen& expected);
 testing::AssertionResult SameScreen(const platform::host::CapturedFrame& a,
                                     const platform::host::CapturedFrame& b);
 

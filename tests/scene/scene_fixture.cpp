@@ -42,7 +42,8 @@ const PictureFiles& picture_files() {
 
 void write_bytes(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
   std::ofstream file(path, std::ios::binary | std::ios::trunc);
-  file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  file.write(reinterpret_cast<const char*>(bytes.data()),
+             static_cast<std::streamsize>(bytes.size()));
   ASSERT_TRUE(file.good()) << "cannot write " << path;
 }
 
@@ -69,7 +70,8 @@ void SceneTest::SetUp() {
   wc.hInstance = GetModuleHandleA(NULL);
   wc.lpszClassName = "Scene Test Class";
   ASSERT_NE(RegisterClassExA(&wc), 0);
-  m_hWnd = CreateWindowExA(0, "Scene Test Class", "Scene", WS_POPUP, 0, 0, 800, 600, NULL, NULL, wc.hInstance, NULL);
+  m_hWnd = CreateWindowExA(0, "Scene Test Class", "Scene", WS_POPUP, 0, 0, 800, 600, NULL, NULL,
+                           wc.hInstance, NULL);
   ASSERT_NE(m_hWnd, nullptr);
   ShowWindow(m_hWnd, SW_SHOW);
 
@@ -80,7 +82,8 @@ void SceneTest::SetUp() {
 void SceneTest::TearDown() {
   DestroyScene();
   // Everything the scene made is gone with it.
-  qv_test::ExpectSameLiveObjects(platform::quorvel::live_objects(), platform::quorvel::LiveObjects{});
+  qv_test::ExpectSameLiveObjects(platform::quorvel::live_objects(),
+                                 platform::quorvel::LiveObjects{});
   const platform::gdi::LiveObjects gdi = platform::gdi::live_objects();
   EXPECT_EQ(gdi.bitmaps, m_gdiBaseline.bitmaps);
   EXPECT_EQ(gdi.device_contexts, m_gdiBaseline.device_contexts);
@@ -131,7 +134,8 @@ void ForEachRow(IQuorvelSurface7* surface, Visit visit) {
   desc.dwSize = QVSURFACEDESC2_DOCUMENTED_SIZE;
   ASSERT_EQ(surface->Lock(NULL, &desc, QVLOCK_WAIT, NULL), S_OK);
   for (DWORD y = 0; y < desc.dwHeight; ++y)
-    visit(static_cast<std::uint8_t*>(desc.lpSurface) + static_cast<std::ptrdiff_t>(y) * desc.lPitch, desc.dwWidth);
+    visit(static_cast<std::uint8_t*>(desc.lpSurface) + static_cast<std::ptrdiff_t>(y) * desc.lPitch,
+          desc.dwWidth);
   surface->Unlock(NULL);
 }
 

@@ -20,7 +20,8 @@ void WriteCapture(const platform::host::CapturedFrame& frame, const std::string&
   pictures::Canvas canvas(frame.width, frame.height, pictures::Rgb{});
   for (int y = 0; y < frame.height; ++y)
     for (int x = 0; x < frame.width; ++x) canvas.set(x, y, pictures::expand565(frame.at(x, y)));
-  EXPECT_TRUE(pictures::write_file(std::string(QV_CAPTURE_DIR) + "/" + name, pictures::encode_bmp24(canvas)));
+  EXPECT_TRUE(pictures::write_file(std::string(QV_CAPTURE_DIR) + "/" + name,
+                                   pictures::encode_bmp24(canvas)));
 }
 
 TEST_F(SceneFrames, FirstFrameIsTheBackgroundTheSpriteAndTheAirplanesFirstAdvance) {

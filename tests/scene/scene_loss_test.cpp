@@ -69,7 +69,8 @@ TEST_P(SceneLoss, TheFrameAfterTheLossIsTheFrameOfARunWithoutLoss) {
   const Lost lost = GetParam();
   const Run clean = RunFrames(nullptr);
   ASSERT_TRUE(clean.presented_at_loss);
-  ASSERT_TRUE(SameScreen(clean.after, compose(SpriteAt(kLossFrame + 1), PlaneFrameAt(kLossFrame + 1))));
+  ASSERT_TRUE(
+      SameScreen(clean.after, compose(SpriteAt(kLossFrame + 1), PlaneFrameAt(kLossFrame + 1))));
 
   RebuildScene();
   const Run lossy = RunFrames([this, lost] { Lose(lost); });
@@ -104,7 +105,8 @@ TEST_P(SceneLoss, TheFrameAfterTheLossIsTheFrameOfARunWithoutLoss) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SceneLoss,
-                         testing::Values(Lost::kEverything, Lost::kBackground, Lost::kSprite, Lost::kPlane));
+                         testing::Values(Lost::kEverything, Lost::kBackground, Lost::kSprite,
+                                         Lost::kPlane));
 
 // The refill reads the remembered file again, not a copy kept in memory.
 TEST_F(SceneTest, ALostBackgroundIsRefilledFromItsFile) {

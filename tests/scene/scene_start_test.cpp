@@ -26,7 +26,11 @@ std::vector<std::uint8_t> Truncated(const std::vector<std::uint8_t>& file, std::
 }
 
 std::vector<std::uint8_t> ValidTiny() {
-  return BmpBuilder{}.size(2, 1).bits(24).row(BmpBuilder::bgr24({{10, 20, 30}, {40, 50, 60}})).build();
+  return BmpBuilder{}
+      .size(2, 1)
+      .bits(24)
+      .row(BmpBuilder::bgr24({{10, 20, 30}, {40, 50, 60}}))
+      .build();
 }
 
 // Bad picture files, each one a clear failure to load.
@@ -39,9 +43,30 @@ const BadFile kBadFiles[] = {
     {"empty", [] { return std::vector<std::uint8_t>{}; }},
     {"not a bitmap", [] { return std::vector<std::uint8_t>{'h', 'e', 'l', 'l', 'o', '\n'}; }},
     {"cut in the headers", [] { return Truncated(picture_files().background, 30); }},
-    {"width 0", [] { return BmpBuilder{}.size(2, 1).bits(24).row({1, 2, 3, 4, 5, 6}).set(BmpField::kWidth, 0).build(); }},
-    {"7 bits per pixel", [] { return BmpBuilder{}.size(2, 1).bits(24).row({1, 2, 3, 4, 5, 6}).set(BmpField::kBitCount, 7).build(); }},
-    {"pixels past the end", [] { auto f = ValidTiny(); f.resize(f.size() - 4); return f; }},
+    {"width 0",
+     [] {
+       return BmpBuilder{}
+           .size(2, 1)
+           .bits(24)
+           .row({1, 2, 3, 4, 5, 6})
+           .set(BmpField::kWidth, 0)
+           .build();
+     }},
+    {"7 bits per pixel",
+     [] {
+       return BmpBuilder{}
+           .size(2, 1)
+           .bits(24)
+           .row({1, 2, 3, 4, 5, 6})
+           .set(BmpField::kBitCount, 7)
+           .build();
+     }},
+    {"pixels past the end",
+     [] {
+       auto f = ValidTiny();
+       f.resize(f.size() - 4);
+       return f;
+     }},
 };
 
 struct StartFailure {
@@ -71,7 +96,12 @@ std::vector<StartFailure> StartFailures() {
   std::vector<StartFailure> cases = {
       {"no background file", [](SceneTest& t) { t.RemovePicture(pictures::kBackgroundFile); }},
       {"the display cannot be made",
-       [](SceneTest&) { platform::quorvel::set_driver([](IQuorvel7** out) { *out = nullptr; return E_OUTOFMEMORY; }); }},
+       [](SceneTest&) {
+         platform::quorvel::set_driver([](IQuorvel7** out) {
+           *out = nullptr;
+           return E_OUTOFMEMORY;
+         });
+       }},
   };
   for (const BadFile& bad : kBadFiles) {
     cases.push_back({bad.what, [&bad](SceneTest& t) {
@@ -92,8 +122,10 @@ TEST_F(SceneTest, AModeTheDriverRefusesFailsTheStartAndIsReleased) {
   qvtest::ScopedMockDriver driver(&quorvel);
   {
     testing::InSequence order;
-    EXPECT_CALL(quorvel, SetCooperativeLevel(window(), QVSCL_EXCLUSIVE | QVSCL_FULLSCREEN)).WillOnce(Return(S_OK));
-    EXPECT_CALL(quorvel, SetDisplayMode(640u, 480u, 16u, 0u, 0u)).WillOnce(Return(QVERR_INVALIDMODE));
+    EXPECT_CALL(quorvel, SetCooperativeLevel(window(), QVSCL_EXCLUSIVE | QVSCL_FULLSCREEN))
+        .WillOnce(Return(S_OK));
+    EXPECT_CALL(quorvel, SetDisplayMode(640u, 480u, 16u, 0u, 0u))
+        .WillOnce(Return(QVERR_INVALIDMODE));
   }
   EXPECT_EQ(scene().Start(window()), E_FAIL);
   EXPECT_EQ(driver.created(), 1);
@@ -111,7 +143,7 @@ TEST_F(SceneTest, AModeTheDriverRefusesFailsTheStartAndIsReleased) {
 struct SpriteFailure {
   const char* what;
   const char* file;
-  bool remove;              // else overwritten with a corrupt picture
+  bool remove;  // else overwritten with a corrupt picture
 };
 
 std::ostream& operator<<(std::ostream& os, const SpriteFailure& f) { return os << f.what; }
@@ -139,11 +171,12 @@ TEST_P(SceneWithoutASprite, StartsAndRunsWithoutIt) {
   EXPECT_EQ(scene().m_sprite.m_x, 156);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, SceneWithoutASprite,
-                         testing::Values(SpriteFailure{"no sprite file", pictures::kSpriteFile, true},
-                                         SpriteFailure{"corrupt sprite file", pictures::kSpriteFile, false},
-                                         SpriteFailure{"no airplane file", pictures::kPlaneFile, true},
-                                         SpriteFailure{"corrupt airplane file", pictures::kPlaneFile, false}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SceneWithoutASprite,
+    testing::Values(SpriteFailure{"no sprite file", pictures::kSpriteFile, true},
+                    SpriteFailure{"corrupt sprite file", pictures::kSpriteFile, false},
+                    SpriteFailure{"no airplane file", pictures::kPlaneFile, true},
+                    SpriteFailure{"corrupt airplane file", pictures::kPlaneFile, false}));
 
 using qv_test::CurrentFolder;
 
@@ -151,8 +184,8 @@ TEST_F(SceneTest, PicturesAreFoundBesideTheExecutableNotInTheCurrentFolder) {
   // The current folder holds pictures of its own, all plain grey.
   const std::filesystem::path elsewhere = folder() / "elsewhere";
   std::filesystem::create_directories(elsewhere);
-  const std::vector<std::uint8_t> grey =
-      pictures::encode_bmp24(pictures::Canvas(640, 480, pictures::expand565(pictures::pack565(16, 32, 16))));
+  const std::vector<std::uint8_t> grey = pictures::encode_bmp24(
+      pictures::Canvas(640, 480, pictures::expand565(pictures::pack565(16, 32, 16))));
   for (const char* name : {pictures::kBackgroundFile, pictures::kSpriteFile, pictures::kPlaneFile})
     write_bytes(elsewhere / name, grey);
   CurrentFolder cd(elsewhere);
@@ -209,12 +242,13 @@ TEST_F(SceneTest, AModulePathOf259CharactersFindsThePicturesBesideIt) {
 }
 
 struct CutPath {
-  std::size_t length;     // of the executable's full path
-  bool bPicturesBeside;   // else only the case's folder, an ancestor, holds them
+  std::size_t length;    // of the executable's full path
+  bool bPicturesBeside;  // else only the case's folder, an ancestor, holds them
 };
 
 std::ostream& operator<<(std::ostream& os, const CutPath& c) {
-  return os << c.length << (c.bPicturesBeside ? " with pictures beside" : " with pictures in an ancestor");
+  return os << c.length
+            << (c.bPicturesBeside ? " with pictures beside" : " with pictures in an ancestor");
 }
 
 class SceneCutModulePath : public SceneTest, public testing::WithParamInterface<CutPath> {};

@@ -39,17 +39,19 @@ constexpr DWORD k2To31 = 0x80000000u;
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, AnimateTiming,
-    testing::Values(TimingCase{"exactly the delay", 0, 0, 50, 0, 0}, TimingCase{"one past the delay", 0, 0, 51, 1, 51},
-                    TimingCase{"exactly the delay later on", 1000, 3, 1050, 3, 1000},
-                    TimingCase{"one past later on", 1000, 3, 1051, 4, 1051},
-                    TimingCase{"an hour late: still one frame", 1000, 3, 1000 + 3600000, 4, 1000 + 3600000},
-                    TimingCase{"after the last frame comes the first", 1000, 11, 2000, 0, 2000},
-                    TimingCase{"the tick count wraps: 66 ms", 0xFFFFFFFAu, 0, 60, 1, 60},
-                    TimingCase{"the tick count wraps: 50 ms", 0xFFFFFFFAu, 0, 44, 0, 0xFFFFFFFAu},
-                    // Differences of 2^31 ms or more are long, not negative.
-                    TimingCase{"first call past 2^31", 0, 0, k2To31, 1, k2To31},
-                    TimingCase{"first call at the top of the count", 0, 0, 0xFFFFFFFFu, 1, 0xFFFFFFFFu},
-                    TimingCase{"a pause of 2^31 + 10 ms", 100, 5, 100 + k2To31 + 10, 6, 100 + k2To31 + 10}));
+    testing::Values(
+        TimingCase{"exactly the delay", 0, 0, 50, 0, 0},
+        TimingCase{"one past the delay", 0, 0, 51, 1, 51},
+        TimingCase{"exactly the delay later on", 1000, 3, 1050, 3, 1000},
+        TimingCase{"one past later on", 1000, 3, 1051, 4, 1051},
+        TimingCase{"an hour late: still one frame", 1000, 3, 1000 + 3600000, 4, 1000 + 3600000},
+        TimingCase{"after the last frame comes the first", 1000, 11, 2000, 0, 2000},
+        TimingCase{"the tick count wraps: 66 ms", 0xFFFFFFFAu, 0, 60, 1, 60},
+        TimingCase{"the tick count wraps: 50 ms", 0xFFFFFFFAu, 0, 44, 0, 0xFFFFFFFAu},
+        // Differences of 2^31 ms or more are long, not negative.
+        TimingCase{"first call past 2^31", 0, 0, k2To31, 1, k2To31},
+        TimingCase{"first call at the top of the count", 0, 0, 0xFFFFFFFFu, 1, 0xFFFFFFFFu},
+        TimingCase{"a pause of 2^31 + 10 ms", 100, 5, 100 + k2To31 + 10, 6, 100 + k2To31 + 10}));
 
 using SceneTiming = SceneTest;
 
@@ -79,11 +81,11 @@ TEST_F(SceneTiming, CapturedFramesFollowTheTickCountAcrossItsWrap) {
     int frame;
   };
   static const Step kSteps[] = {
-      {0xFFFFFFFAu, 1},        // 2^32 - 6 since tick 0: long past the delay
-      {60, 2},                 // 66 ms later, across the wrap
-      {110, 2},                // 50 ms: not more than the delay
-      {111, 3},                // 51 ms
-      {111 + 36000000, 4},     // ten hours: one frame
+      {0xFFFFFFFAu, 1},     // 2^32 - 6 since tick 0: long past the delay
+      {60, 2},              // 66 ms later, across the wrap
+      {110, 2},             // 50 ms: not more than the delay
+      {111, 3},             // 51 ms
+      {111 + 36000000, 4},  // ten hours: one frame
       {111 + 36000050, 4},
       {111 + 36000051, 5},
   };

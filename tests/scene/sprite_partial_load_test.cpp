@@ -33,20 +33,25 @@ class SpritePartialLoad : public SceneTest, public testing::WithParamInterface<P
  protected:
   void SetUp() override {
     SceneTest::SetUp();
-    WritePicture("small.bmp", pictures::encode_bmp24(pictures::Canvas(4, 2, pictures::Rgb{200, 10, 10})));
+    WritePicture("small.bmp",
+                 pictures::encode_bmp24(pictures::Canvas(4, 2, pictures::Rgb{200, 10, 10})));
     m_strPath = (folder() / "small.bmp").string();
     // Loading needs only the Quorvel object, which hands out the fake.
     m_display.m_pQuorvel = &m_quorvel;
-    EXPECT_CALL(m_quorvel, CreateSurface(_, _, nullptr)).WillOnce(DoAll(SetArgPointee<1>(&m_surface), Return(S_OK)));
+    EXPECT_CALL(m_quorvel, CreateSurface(_, _, nullptr))
+        .WillOnce(DoAll(SetArgPointee<1>(&m_surface), Return(S_OK)));
 
     // Unless a case says otherwise, the fake works as a 4 x 2 surface of real memory.
     ON_CALL(m_surface, Restore()).WillByDefault(Return(S_OK));
-    ON_CALL(m_surface, GetSurfaceDesc(_)).WillByDefault(Invoke([this](LPQVSURFACEDESC2 desc) { return Describe(desc); }));
-    ON_CALL(m_surface, GetDC(_)).WillByDefault(DoAll(SetArgPointee<0>(m_pixels.dc()), Return(S_OK)));
-    ON_CALL(m_surface, ReleaseDC(_)).WillByDefault(Return(S_OK));
-    ON_CALL(m_surface, Lock(_, _, _, _)).WillByDefault(Invoke([this](LPRECT, LPQVSURFACEDESC2 desc, DWORD, HANDLE) {
+    ON_CALL(m_surface, GetSurfaceDesc(_)).WillByDefault(Invoke([this](LPQVSURFACEDESC2 desc) {
       return Describe(desc);
     }));
+    ON_CALL(m_surface, GetDC(_))
+        .WillByDefault(DoAll(SetArgPointee<0>(m_pixels.dc()), Return(S_OK)));
+    ON_CALL(m_surface, ReleaseDC(_)).WillByDefault(Return(S_OK));
+    ON_CALL(m_surface, Lock(_, _, _, _))
+        .WillByDefault(Invoke(
+            [this](LPRECT, LPQVSURFACEDESC2 desc, DWORD, HANDLE) { return Describe(desc); }));
     ON_CALL(m_surface, Unlock(_)).WillByDefault(Return(S_OK));
     ON_CALL(m_surface, SetColorKey(_, _)).WillByDefault(Return(S_OK));
   }
@@ -99,11 +104,12 @@ TEST_P(SpritePartialLoad, KeepsItsSurfaceAndFreesItOnce) {
   testing::Mock::VerifyAndClearExpectations(&m_surface);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, SpritePartialLoad,
-                         testing::Values(PartialLoad{"Copy", Step::kCopy, QVERR_OUTOFMEMORY},
-                                         PartialLoad{"SetColorKey", Step::kSetColorKey, QVERR_NOCOLORKEY},
-                                         PartialLoad{"GetSurfaceDesc", Step::kGetSurfaceDesc, QVERR_INVALIDOBJECT}),
-                         [](const testing::TestParamInfo<PartialLoad>& p) { return p.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SpritePartialLoad,
+    testing::Values(PartialLoad{"Copy", Step::kCopy, QVERR_OUTOFMEMORY},
+                    PartialLoad{"SetColorKey", Step::kSetColorKey, QVERR_NOCOLORKEY},
+                    PartialLoad{"GetSurfaceDesc", Step::kGetSurfaceDesc, QVERR_INVALIDOBJECT}),
+    [](const testing::TestParamInfo<PartialLoad>& p) { return p.param.name; });
 
 }  // namespace
 }  // namespace scene_test

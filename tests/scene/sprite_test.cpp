@@ -32,7 +32,7 @@ class SpriteTest : public SceneTest {
 struct FrameCase {
   int frames;  // 0: Load alone
   int frame;
-  int width;   // of one frame
+  int width;  // of one frame
   int first_column;
 };
 
@@ -68,8 +68,9 @@ TEST_P(SpriteFrames, DrawCopiesTheCurrentFrameOnly) {
 // With 12 frames of a 125-pixel picture the frame is 10 wide: the last 5
 // columns are never drawn.
 INSTANTIATE_TEST_SUITE_P(Cases, SpriteFrames,
-                         testing::Values(FrameCase{0, 0, 125, 0}, FrameCase{12, 0, 10, 0}, FrameCase{12, 5, 10, 50},
-                                         FrameCase{12, 11, 10, 110}, FrameCase{5, 4, 25, 100}));
+                         testing::Values(FrameCase{0, 0, 125, 0}, FrameCase{12, 0, 10, 0},
+                                         FrameCase{12, 5, 10, 50}, FrameCase{12, 11, 10, 110},
+                                         FrameCase{5, 4, 25, 100}));
 
 TEST_F(SpriteTest, ASpriteWithoutAPictureDrawsNothing) {
   CSprite never;
@@ -130,7 +131,8 @@ TEST_F(SceneTest, MoveAddsTheVelocity) {
   struct Case {
     int dx, dy, x, y;
   };
-  static const Case kCases[] = {{2, 0, 152, 60}, {-2, 0, 148, 60}, {0, 3, 150, 63}, {-150, -60, 0, 0}};
+  static const Case kCases[] = {
+      {2, 0, 152, 60}, {-2, 0, 148, 60}, {0, 3, 150, 63}, {-150, -60, 0, 0}};
   for (const Case& c : kCases) {
     CSprite sprite;
     sprite.m_x = 150;

@@ -115,7 +115,8 @@ TEST_F(DocsTest, ManualOptionsDescribeEveryRow) {
     for (const std::string& value : Values(row)) {
       EXPECT_TRUE(HasWord(item->tag + item->body, value)) << value;
     }
-    EXPECT_NE(item->body.find("Default: " + std::string(row.default_value) + "."), std::string::npos);
+    EXPECT_NE(item->body.find("Default: " + std::string(row.default_value) + "."),
+              std::string::npos);
     if (!row.alias.empty()) {
       EXPECT_TRUE(HasWord(item->tag, std::string(row.alias)));
     }
@@ -184,7 +185,8 @@ std::string ReadmeSettings() {
   const std::size_t start = readme.find("\n## Settings\n");
   if (start == std::string::npos) return {};
   const std::size_t end = readme.find("\n## ", start + 1);
-  std::string section = readme.substr(start, end == std::string::npos ? std::string::npos : end - start);
+  std::string section =
+      readme.substr(start, end == std::string::npos ? std::string::npos : end - start);
   ReplaceAll(section, "`", "");
   ReplaceAll(section, "\u2013", "-");  // en dash
   return section;

@@ -27,9 +27,11 @@ TEST(SettingsFilePathTest, ConfigHomeThenHome) {
       {{{"XDG_CONFIG_HOME", "/cfg"}, {"HOME", "/home/ann"}}, "/cfg/quorvel/settings.conf"},
       {{{"XDG_CONFIG_HOME", "/cfg/"}}, "/cfg/quorvel/settings.conf"},
       {{{"HOME", "/home/ann"}}, "/home/ann/.config/quorvel/settings.conf"},
-      {{{"XDG_CONFIG_HOME", ""}, {"HOME", "/home/ann/"}}, "/home/ann/.config/quorvel/settings.conf"},
+      {{{"XDG_CONFIG_HOME", ""}, {"HOME", "/home/ann/"}},
+       "/home/ann/.config/quorvel/settings.conf"},
       // A relative config home is not to be used.
-      {{{"XDG_CONFIG_HOME", "cfg"}, {"HOME", "/home/ann"}}, "/home/ann/.config/quorvel/settings.conf"},
+      {{{"XDG_CONFIG_HOME", "cfg"}, {"HOME", "/home/ann"}},
+       "/home/ann/.config/quorvel/settings.conf"},
       {{{"HOME", "ann"}}, ""},
       {{}, ""},
   };

@@ -64,7 +64,9 @@ TEST(SettingsSourcesTest, EachSourceAndTheirPrecedence) {
        }),
        {}},
       {"the environment over the file",
-       {{}, {{"QUORVEL_SCALE", "sharp"}, {"QUORVEL_WINDOW", "no"}}, "scale = integer\nwindow = 4\n"},
+       {{},
+        {{"QUORVEL_SCALE", "sharp"}, {"QUORVEL_WINDOW", "no"}},
+        "scale = integer\nwindow = 4\n"},
        With([](Settings& s) { s.scale = Scale::Sharp; }),
        {}},
       {"the command line over the environment and the file",
@@ -132,8 +134,7 @@ TEST(SettingsSourcesTest, EachSourceAndTheirPrecedence) {
        }),
        {"QUORVEL_SCALE=huge: expected fit, integer, sharp or stretch; left out"}},
       {"bad numbers in the environment",
-       {{},
-        {{"QUORVEL_WINDOW", "9"}, {"QUORVEL_DISPLAY", "-1"}, {"QUORVEL_BACKGROUND", " rest"}}},
+       {{}, {{"QUORVEL_WINDOW", "9"}, {"QUORVEL_DISPLAY", "-1"}, {"QUORVEL_BACKGROUND", " rest"}}},
        Settings{},
        {"QUORVEL_WINDOW=9: expected no, fullscreen, yes or a whole number from 1 to 8; left out",
         "QUORVEL_DISPLAY=-1: expected first or a whole number from 0 to 63; left out",
@@ -270,7 +271,8 @@ TEST(SettingsCommandLineTest, ABadArgumentRefusesTheLineWithWhatWasExpected) {
       {{"--fullscreen=yes"}, "--fullscreen: takes no value"},
       // In order: the first bad argument refuses, whatever comes after it.
       {{"--scale=fit", "--bogus", "--help"}, "--bogus: unknown option"},
-      {{"--window=\x1b]0;x\x07"}, "--window=\\x1B]0;x\\x07: expected no, fullscreen, yes or a whole number from 1 to 8"},
+      {{"--window=\x1b]0;x\x07"},
+       "--window=\\x1B]0;x\\x07: expected no, fullscreen, yes or a whole number from 1 to 8"},
   };
   for (const Refusal& r : refusals) {
     SCOPED_TRACE(r.error);

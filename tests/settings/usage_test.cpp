@@ -24,22 +24,26 @@ TEST(SettingsUsageTest, HelpDescribesEveryRow) {
     EXPECT_NE(help.find("\"" + std::string(row.key) + " = VALUE\""), std::string::npos);
     EXPECT_NE(help.find(std::string(row.help)), std::string::npos);
     std::string values;
-    for (const std::string_view word : row.words) values += (values.empty() ? "" : ", ") + std::string(word);
+    for (const std::string_view word : row.words)
+      values += (values.empty() ? "" : ", ") + std::string(word);
     if (row.min <= row.max)
-      values += (values.empty() ? "" : ", ") + std::to_string(row.min) + "-" + std::to_string(row.max);
-    EXPECT_NE(help.find("values: " + values + "; default: " + std::string(row.default_value) + "\n"),
-              std::string::npos);
+      values +=
+          (values.empty() ? "" : ", ") + std::to_string(row.min) + "-" + std::to_string(row.max);
+    EXPECT_NE(
+        help.find("values: " + values + "; default: " + std::string(row.default_value) + "\n"),
+        std::string::npos);
     if (!row.alias.empty()) {
       EXPECT_NE(platform::settings::usage_line().find(std::string(row.alias)), std::string::npos);
-      EXPECT_NE(help.find(std::string(row.alias) + " is " + option + "=" + std::string(row.alias_value)),
-                std::string::npos);
+      EXPECT_NE(
+          help.find(std::string(row.alias) + " is " + option + "=" + std::string(row.alias_value)),
+          std::string::npos);
     }
   }
   for (const auto& variable : platform::settings::other_variables())
     EXPECT_NE(help.find("\n  " + std::string(variable.name) + "\n"), std::string::npos);
-  for (const char* said : {"--help", "--version", "Alt+F4",
-                           "Settings file: /home/ann/.config/quorvel/settings.conf\n",
-                           "the command line overrides the environment, which overrides the file"})
+  for (const char* said :
+       {"--help", "--version", "Alt+F4", "Settings file: /home/ann/.config/quorvel/settings.conf\n",
+        "the command line overrides the environment, which overrides the file"})
     EXPECT_NE(help.find(said), std::string::npos) << said;
 }
 

@@ -65,19 +65,19 @@ inline constexpr std::uint32_t kBiJpeg = 4;
 inline constexpr std::uint32_t kBiPng = 5;
 
 enum class BmpField {
-  kMagic,          // u16 "BM" = 0x4D42
-  kFileSize,       // u32
-  kReserved,       // u32 (both reserved words)
-  kOffBits,        // u32
-  kHeaderSize,     // u32
-  kWidth,          // i32 (u16 in a core header)
-  kHeight,         // i32 (u16 in a core header)
-  kPlanes,         // u16
-  kBitCount,       // u16
-  kCompression,    // u32, not in a core header
-  kSizeImage,      // u32, not in a core header
-  kClrUsed,        // u32, not in a core header
-  kClrImportant,   // u32, not in a core header
+  kMagic,         // u16 "BM" = 0x4D42
+  kFileSize,      // u32
+  kReserved,      // u32 (both reserved words)
+  kOffBits,       // u32
+  kHeaderSize,    // u32
+  kWidth,         // i32 (u16 in a core header)
+  kHeight,        // i32 (u16 in a core header)
+  kPlanes,        // u16
+  kBitCount,      // u16
+  kCompression,   // u32, not in a core header
+  kSizeImage,     // u32, not in a core header
+  kClrUsed,       // u32, not in a core header
+  kClrImportant,  // u32, not in a core header
 };
 
 // Byte offsets of the parts of a built file.
@@ -85,36 +85,69 @@ struct BmpLayout {
   std::size_t header_begin = 14;  // the info (or core) header
   std::size_t masks_begin = 0;    // dwords after a kInfo header (== palette_begin if none)
   std::size_t palette_begin = 0;
-  std::size_t pixels_begin = 0;   // bfOffBits as built
-  std::size_t file_size = 0;      // before truncate()
+  std::size_t pixels_begin = 0;  // bfOffBits as built
+  std::size_t file_size = 0;     // before truncate()
 };
 
 class BmpBuilder {
  public:
-  BmpBuilder& header(BmpHeader kind) { kind_ = kind; return *this; }
+  BmpBuilder& header(BmpHeader kind) {
+    kind_ = kind;
+    return *this;
+  }
   BmpBuilder& size(std::int32_t width, std::int32_t height) {
     width_ = width;
     height_ = height;
     return *this;
   }
-  BmpBuilder& top_down(bool on = true) { top_down_ = on; return *this; }
-  BmpBuilder& bits(std::uint16_t bit_count) { bits_ = bit_count; return *this; }
-  BmpBuilder& compression(std::uint32_t code) { compression_ = code; return *this; }
-  BmpBuilder& palette(std::vector<BmpColor> entries) { palette_ = std::move(entries); return *this; }
+  BmpBuilder& top_down(bool on = true) {
+    top_down_ = on;
+    return *this;
+  }
+  BmpBuilder& bits(std::uint16_t bit_count) {
+    bits_ = bit_count;
+    return *this;
+  }
+  BmpBuilder& compression(std::uint32_t code) {
+    compression_ = code;
+    return *this;
+  }
+  BmpBuilder& palette(std::vector<BmpColor> entries) {
+    palette_ = std::move(entries);
+    return *this;
+  }
   BmpBuilder& masks(std::uint32_t red, std::uint32_t green, std::uint32_t blue) {
     masks_ = {red, green, blue};
     return *this;
   }
-  BmpBuilder& alpha_mask(std::uint32_t alpha) { alpha_ = alpha; return *this; }
-  BmpBuilder& gap(std::size_t bytes) { gap_ = bytes; return *this; }
-  BmpBuilder& row(std::vector<std::uint8_t> bytes) { rows_.push_back(std::move(bytes)); return *this; }
+  BmpBuilder& alpha_mask(std::uint32_t alpha) {
+    alpha_ = alpha;
+    return *this;
+  }
+  BmpBuilder& gap(std::size_t bytes) {
+    gap_ = bytes;
+    return *this;
+  }
+  BmpBuilder& row(std::vector<std::uint8_t> bytes) {
+    rows_.push_back(std::move(bytes));
+    return *this;
+  }
   BmpBuilder& rows(std::vector<std::vector<std::uint8_t>> all) {
     for (auto& r : all) rows_.push_back(std::move(r));
     return *this;
   }
-  BmpBuilder& raw_pixels(std::vector<std::uint8_t> bytes) { raw_ = std::move(bytes); return *this; }
-  BmpBuilder& set(BmpField field, std::uint32_t value) { overrides_[field] = value; return *this; }
-  BmpBuilder& truncate(std::size_t bytes) { truncate_ = bytes; return *this; }
+  BmpBuilder& raw_pixels(std::vector<std::uint8_t> bytes) {
+    raw_ = std::move(bytes);
+    return *this;
+  }
+  BmpBuilder& set(BmpField field, std::uint32_t value) {
+    overrides_[field] = value;
+    return *this;
+  }
+  BmpBuilder& truncate(std::size_t bytes) {
+    truncate_ = bytes;
+    return *this;
+  }
 
   BmpLayout layout() const {
     BmpLayout l;
@@ -164,11 +197,11 @@ class BmpBuilder {
         put32(out, alpha_.value_or(0));
       }
       if (kind_ == BmpHeader::kV4 || kind_ == BmpHeader::kV5) {
-        put32(out, 0x73524742);  // 'sRGB'
+        put32(out, 0x73524742);               // 'sRGB'
         out.resize(out.size() + 36 + 12, 0);  // endpoints, gamma
       }
       if (kind_ == BmpHeader::kV5) {
-        put32(out, 4);  // rendering intent
+        put32(out, 4);                   // rendering intent
         out.resize(out.size() + 12, 0);  // profile data, profile size, reserved
       }
       if (kind_ == BmpHeader::kInfo && masks_) {
@@ -191,12 +224,14 @@ class BmpBuilder {
   }
 
   // Palette indices packed most significant first; the row is not padded.
-  static std::vector<std::uint8_t> indices(unsigned bit_count, std::initializer_list<unsigned> values) {
+  static std::vector<std::uint8_t> indices(unsigned bit_count,
+                                           std::initializer_list<unsigned> values) {
     std::vector<std::uint8_t> out((values.size() * bit_count + 7) / 8, 0);
     std::size_t bit = 0;
     for (unsigned v : values) {
       const unsigned shift = 8 - bit_count - static_cast<unsigned>(bit % 8);
-      out[bit / 8] = static_cast<std::uint8_t>(out[bit / 8] | ((v & ((1u << bit_count) - 1)) << shift));
+      out[bit / 8] =
+          static_cast<std::uint8_t>(out[bit / 8] | ((v & ((1u << bit_count) - 1)) << shift));
       bit += bit_count;
     }
     return out;
@@ -252,24 +287,39 @@ class BmpBuilder {
       }
     };
     switch (field) {
-      case BmpField::kMagic: return at(0, 2, value);
-      case BmpField::kFileSize: return at(2, 4, value);
-      case BmpField::kReserved: return at(6, 4, value);
-      case BmpField::kOffBits: return at(10, 4, value);
-      case BmpField::kHeaderSize: return at(14, 4, value);
-      case BmpField::kWidth: return core ? at(18, 2, value) : at(18, 4, value);
-      case BmpField::kHeight: return core ? at(20, 2, value) : at(22, 4, value);
-      case BmpField::kPlanes: return core ? at(22, 2, value) : at(26, 2, value);
-      case BmpField::kBitCount: return core ? at(24, 2, value) : at(28, 2, value);
-      default: break;
+      case BmpField::kMagic:
+        return at(0, 2, value);
+      case BmpField::kFileSize:
+        return at(2, 4, value);
+      case BmpField::kReserved:
+        return at(6, 4, value);
+      case BmpField::kOffBits:
+        return at(10, 4, value);
+      case BmpField::kHeaderSize:
+        return at(14, 4, value);
+      case BmpField::kWidth:
+        return core ? at(18, 2, value) : at(18, 4, value);
+      case BmpField::kHeight:
+        return core ? at(20, 2, value) : at(22, 4, value);
+      case BmpField::kPlanes:
+        return core ? at(22, 2, value) : at(26, 2, value);
+      case BmpField::kBitCount:
+        return core ? at(24, 2, value) : at(28, 2, value);
+      default:
+        break;
     }
     if (core) throw std::logic_error("a core header has no such field");
     switch (field) {
-      case BmpField::kCompression: return at(30, 4, value);
-      case BmpField::kSizeImage: return at(34, 4, value);
-      case BmpField::kClrUsed: return at(46, 4, value);
-      case BmpField::kClrImportant: return at(50, 4, value);
-      default: return;
+      case BmpField::kCompression:
+        return at(30, 4, value);
+      case BmpField::kSizeImage:
+        return at(34, 4, value);
+      case BmpField::kClrUsed:
+        return at(46, 4, value);
+      case BmpField::kClrImportant:
+        return at(50, 4, value);
+      default:
+        return;
     }
   }
 

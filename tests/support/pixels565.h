@@ -18,11 +18,14 @@ namespace qvtest {
 class Pixels565 {
  public:
   Pixels565(int width, int height, std::uint16_t fill)
-      : m_width(width), m_height(height), m_stride(((width * 2 + 3) / 4) * 4),
+      : m_width(width),
+        m_height(height),
+        m_stride(((width * 2 + 3) / 4) * 4),
         m_bytes(static_cast<std::size_t>(m_stride) * height + 4, 0) {
     for (int y = 0; y < height; ++y)
       for (int x = 0; x < width; ++x) set(x, y, fill);
-    m_hdc = platform::gdi::CreateTargetDC(qv_test::Rgb565Target(m_bytes.data(), width, height, m_stride));
+    m_hdc = platform::gdi::CreateTargetDC(
+        qv_test::Rgb565Target(m_bytes.data(), width, height, m_stride));
   }
   ~Pixels565() {
     if (m_hdc != nullptr) DeleteDC(m_hdc);

@@ -7,12 +7,14 @@
 
 namespace qv_test {
 
-inline ::testing::AssertionResult RectIs(const RECT& rect, LONG left, LONG top, LONG right, LONG bottom) {
+inline ::testing::AssertionResult RectIs(const RECT& rect, LONG left, LONG top, LONG right,
+                                         LONG bottom) {
   if (rect.left == left && rect.top == top && rect.right == right && rect.bottom == bottom)
     return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "rectangle {" << rect.left << ", " << rect.top << ", " << rect.right
-                                       << ", " << rect.bottom << "}, expected {" << left << ", " << top << ", "
-                                       << right << ", " << bottom << "}";
+  return ::testing::AssertionFailure()
+         << "rectangle {" << rect.left << ", " << rect.top << ", " << rect.right << ", "
+         << rect.bottom << "}, expected {" << left << ", " << top << ", " << right << ", " << bottom
+         << "}";
 }
 
 }  // namespace qv_test

@@ -19,7 +19,8 @@ inline CommandRun RunCommand(const std::string& command) {
   FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
   if (pipe == nullptr) return run;
   char chunk[256];
-  for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, pipe)) > 0;) run.output.append(chunk, n);
+  for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, pipe)) > 0;)
+    run.output.append(chunk, n);
   const int status = ::pclose(pipe);
   if (status != -1 && WIFEXITED(status)) run.exit_code = WEXITSTATUS(status);
   return run;

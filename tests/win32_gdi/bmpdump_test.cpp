@@ -25,12 +25,14 @@ using test_support::BmpBuilder;
 
 std::vector<std::uint8_t> read_all(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
-  return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in),
+                                   std::istreambuf_iterator<char>());
 }
 
 // Exit code and peak resident memory in KiB of bmpdump run directly (no
 // shell), with its errors into `errors`.
-std::pair<int, long> run_measured(const std::string& input, const std::string& output, const std::string& errors) {
+std::pair<int, long> run_measured(const std::string& input, const std::string& output,
+                                  const std::string& errors) {
   const pid_t child = ::fork();
   if (child == 0) {
     if (std::freopen(errors.c_str(), "w", stderr) == nullptr) ::_exit(126);
@@ -55,31 +57,37 @@ int run(const std::string& arguments) {
 
 TEST(Bmpdump, WritesEveryPixelTopRowFirstAsRgbAlpha) {
   gdi_test::TempDir dir;
-  const std::string input = dir.write(
-      "in.bmp", BmpBuilder{}
-                    .size(2, 2)
-                    .bits(4)
-                    .palette({{10, 20, 30}, {200, 150, 100}, {0, 0, 0}})
-                    .row(BmpBuilder::indices(4, {0, 1}))
-                    .row(BmpBuilder::indices(4, {1, 2}))
-                    .build());
+  const std::string input =
+      dir.write("in.bmp", BmpBuilder{}
+                              .size(2, 2)
+                              .bits(4)
+                              .palette({{10, 20, 30}, {200, 150, 100}, {0, 0, 0}})
+                              .row(BmpBuilder::indices(4, {0, 1}))
+                              .row(BmpBuilder::indices(4, {1, 2}))
+                              .build());
   const std::string output = (dir.path() / "out.pam").string();
   ASSERT_EQ(run("'" + input + "' '" + output + "'"), 0);
 
-  const std::string header = "P7\nWIDTH 2\nHEIGHT 2\nDEPTH 4\nMAXVAL 255\nTUPLTYPE RGB_ALPHA\nENDHDR\n";
+  const std::string header =
+      "P7\nWIDTH 2\nHEIGHT 2\nDEPTH 4\nMAXVAL 255\nTUPLTYPE RGB_ALPHA\nENDHDR\n";
   std::vector<std::uint8_t> want(header.begin(), header.end());
-  const std::uint8_t pixels[] = {10, 20, 30, 255, 200, 150, 100, 255, 200, 150, 100, 255, 0, 0, 0, 255};
+  const std::uint8_t pixels[] = {10,  20,  30,  255, 200, 150, 100, 255,
+                                 200, 150, 100, 255, 0,   0,   0,   255};
   want.insert(want.end(), std::begin(pixels), std::end(pixels));
   EXPECT_EQ(read_all(output), want);
 }
 
 TEST(Bmpdump, RefusedFileExitsOneWithTheReasonAndWritesNothing) {
   gdi_test::TempDir dir;
-  std::vector<std::uint8_t> file = BmpBuilder{}.size(4, 4).bits(24).rows(
-      {BmpBuilder::bgr24({{1, 1, 1}, {1, 1, 1}, {1, 1, 1}, {1, 1, 1}}),
-       BmpBuilder::bgr24({{1, 1, 1}, {1, 1, 1}, {1, 1, 1}, {1, 1, 1}}),
-       BmpBuilder::bgr24({{1, 1, 1}, {1, 1, 1}, {1, 1, 1}, {1, 1, 1}}),
-       BmpBuilder::bgr24({{1, 1, 1}, {1, 1, 1}, {1, 1, 1}, {1, 1, 1}})}).build();
+  std::vector<std::uint8_t> file =
+      BmpBuilder{}
+          .size(4, 4)
+          .bits(24)
+          .rows({BmpBuilder::bgr24({{1, 1, 1}, {1, 1, 1}, {1, 1, 1}, {1, 1, 1}}),
+                 BmpBuilder::bgr24({{1, 1, 1}, {1, 1, 1}, {1, 1, 1}, {1, 1, 1}}),
+                 BmpBuilder::bgr24({{1, 1, 1}, {1, 1, 1}, {1, 1, 1}, {1, 1, 1}}),
+                 BmpBuilder::bgr24({{1, 1, 1}, {1, 1, 1}, {1, 1, 1}, {1, 1, 1}})})
+          .build();
   file.resize(file.size() / 2);
   const std::string input = dir.write("cut.bmp", file);
   const std::string output = (dir.path() / "out.pam").string();
@@ -96,8 +104,12 @@ TEST(Bmpdump, RefusedFileExitsOneWithTheReasonAndWritesNothing) {
 // A 1-bit picture: a small file and a small DIB, but 32 bits a pixel of output.
 std::vector<std::uint8_t> striped(std::int32_t width, std::int32_t height) {
   const std::size_t stride = (static_cast<std::size_t>(width) + 31) / 32 * 4;
-  return BmpBuilder{}.size(width, height).bits(1).palette({{0, 0, 0}, {255, 255, 255}})
-      .raw_pixels(std::vector<std::uint8_t>(stride * static_cast<std::size_t>(height), 0x5A)).build();
+  return BmpBuilder{}
+      .size(width, height)
+      .bits(1)
+      .palette({{0, 0, 0}, {255, 255, 255}})
+      .raw_pixels(std::vector<std::uint8_t>(stride * static_cast<std::size_t>(height), 0x5A))
+      .build();
 }
 
 TEST(Bmpdump, WritesARowAtATime) {
@@ -107,12 +119,16 @@ TEST(Bmpdump, WritesARowAtATime) {
   const auto tiny = run_measured(dir.write("tiny.bmp", striped(8, 1)), tiny_output, errors);
   ASSERT_EQ(tiny.first, 0);
   const std::string output = (dir.path() / "out.pam").string();
-  const auto [code, peak_kib] = run_measured(dir.write("big.bmp", striped(1024, 1024)), output, errors);
+  const auto [code, peak_kib] =
+      run_measured(dir.write("big.bmp", striped(1024, 1024)), output, errors);
   ASSERT_EQ(code, 0);
-  const std::string header = "P7\nWIDTH 1024\nHEIGHT 1024\nDEPTH 4\nMAXVAL 255\nTUPLTYPE RGB_ALPHA\nENDHDR\n";
+  const std::string header =
+      "P7\nWIDTH 1024\nHEIGHT 1024\nDEPTH 4\nMAXVAL 255\nTUPLTYPE RGB_ALPHA\nENDHDR\n";
   const std::vector<std::uint8_t> written = read_all(output);
   ASSERT_EQ(written.size(), header.size() + 1024u * 1024u * 4u);
-  EXPECT_EQ(std::string(written.begin(), written.begin() + static_cast<std::ptrdiff_t>(header.size())), header);
+  EXPECT_EQ(
+      std::string(written.begin(), written.begin() + static_cast<std::ptrdiff_t>(header.size())),
+      header);
   // 0x5A: black, white, black, white, white, black, white, black.
   const std::uint8_t last_row_start[] = {0, 0, 0, 255, 255, 255, 255, 255};
   const auto last_row = written.end() - 1024 * 4;

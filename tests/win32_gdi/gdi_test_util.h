@@ -162,7 +162,8 @@ inline constexpr std::array<std::uint32_t, 3> kXrgb8888 = {0xFF0000, 0x00FF00, 0
 // A target DC, deleted at the end of the scope.
 class TargetDc {
  public:
-  explicit TargetDc(const platform::gdi::Target& target) : dc_(platform::gdi::CreateTargetDC(target)) {}
+  explicit TargetDc(const platform::gdi::Target& target)
+      : dc_(platform::gdi::CreateTargetDC(target)) {}
   TargetDc(const TargetDc&) = delete;
   TargetDc& operator=(const TargetDc&) = delete;
   ~TargetDc() {

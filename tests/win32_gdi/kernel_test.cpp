@@ -65,7 +65,8 @@ TEST_F(ModulePath, RealPathIsTheExecutableInWindowsStyle) {
   // running the test) handed it over; /proc/self/exe would name the emulator.
   const char* started = reinterpret_cast<const char*>(getauxval(AT_EXECFN));
   ASSERT_NE(started, nullptr);
-  EXPECT_TRUE(std::filesystem::equivalent(platform::win32::to_host_path(path), started)) << path << " vs " << started;
+  EXPECT_TRUE(std::filesystem::equivalent(platform::win32::to_host_path(path), started))
+      << path << " vs " << started;
 }
 
 TEST_F(ModulePath, OnlyTheExecutableIsAModule) {

@@ -29,7 +29,8 @@ class LoadLimits : public gdi_test::GdiTest {
  protected:
   // Null, or the loaded picture's size; the bitmap is deleted at once.
   std::optional<std::pair<int, int>> load(const std::string& path, int cx, int cy) {
-    HANDLE image = LoadImageA(nullptr, gdi_test::windows_name(path).c_str(), IMAGE_BITMAP, cx, cy, kFromFile);
+    HANDLE image =
+        LoadImageA(nullptr, gdi_test::windows_name(path).c_str(), IMAGE_BITMAP, cx, cy, kFromFile);
     if (image == nullptr) return std::nullopt;
     BITMAP bm{};
     GetObjectA(image, 24, &bm);
@@ -52,8 +53,9 @@ TEST_F(LoadLimits, FileAtTheSizeLimitLoadsOneBytePastIsRefused) {
 
   EXPECT_EQ(load(at, 0, 0), (std::pair{2, 1})) << platform::gdi::last_load_error();
   EXPECT_EQ(load(past, 0, 0), std::nullopt);
-  EXPECT_EQ(platform::gdi::last_load_error(),
-            "\"" + past + "\" is larger than " + std::to_string(platform::bmp::kMaxFileBytes) + " bytes");
+  EXPECT_EQ(
+      platform::gdi::last_load_error(),
+      "\"" + past + "\" is larger than " + std::to_string(platform::bmp::kMaxFileBytes) + " bytes");
 }
 
 TEST_F(LoadLimits, SizeAskedForIsHeldToThePixelAndSideLimits) {
@@ -63,7 +65,8 @@ TEST_F(LoadLimits, SizeAskedForIsHeldToThePixelAndSideLimits) {
     int cx, cy;
     const char* refusal;  // null: loads at that size
   };
-  const std::string past_pixels = "a size of 4096 x 2049 is 8392704 pixels, more than the limit of " + pixels;
+  const std::string past_pixels =
+      "a size of 4096 x 2049 is 8392704 pixels, more than the limit of " + pixels;
   const std::string past_side = "a size of 16385 x 1 exceeds the limit of 16384";
   // 0 on one axis keeps the picture's own size there.
   const std::string own_width = "a size of 2 x 4194305 exceeds the limit of 16384";
@@ -90,12 +93,16 @@ TEST_F(LoadLimits, PictureOverThePixelLimitIsRefusedWithTheDecodersReason) {
   // A 120-byte RLE4 file claiming the largest sides: refused before any
   // pixel memory is taken.
   BmpBuilder b;
-  b.size(16384, 16384).bits(4).compression(test_support::kBiRle4).palette(std::vector<test_support::BmpColor>(16));
+  b.size(16384, 16384)
+      .bits(4)
+      .compression(test_support::kBiRle4)
+      .palette(std::vector<test_support::BmpColor>(16));
   const std::vector<std::uint8_t> file = b.raw_pixels({0, 1}).build();
   ASSERT_EQ(file.size(), 120u);
   EXPECT_EQ(load(dir_.write("claim.bmp", file), 0, 0), std::nullopt);
   EXPECT_EQ(platform::gdi::last_load_error(),
-            "16384 x 16384 is 268435456 pixels, more than the limit of " + std::to_string(platform::bmp::kMaxPixels));
+            "16384 x 16384 is 268435456 pixels, more than the limit of " +
+                std::to_string(platform::bmp::kMaxPixels));
 }
 
 }  // namespace

@@ -154,8 +154,8 @@ struct RowBytesCase {
 
 TEST_F(GetObject, RowBytesAreWholeDwordsAtEveryDepth) {
   const RowBytesCase cases[] = {
-      {1, 1, 4}, {32, 1, 4}, {33, 1, 8}, {7, 4, 4}, {9, 4, 8}, {5, 8, 8},
-      {5, 16, 12}, {3, 24, 12}, {1, 24, 4}, {3, 32, 12},
+      {1, 1, 4}, {32, 1, 4},  {33, 1, 8},  {7, 4, 4},  {9, 4, 8},
+      {5, 8, 8}, {5, 16, 12}, {3, 24, 12}, {1, 24, 4}, {3, 32, 12},
   };
   for (const RowBytesCase& c : cases) {
     Format f;
@@ -284,7 +284,8 @@ TEST_F(CreateDib, RefusesWhatIsNoDibSection) {
     gdi_test::Info info = gdi_test::info_for(c.width, c.height, f);
     info.header().biPlanes = c.planes;
     void* bits = &info;
-    EXPECT_EQ(CreateDIBSection(nullptr, info.get(), DIB_RGB_COLORS, &bits, nullptr, 0), nullptr) << c.what;
+    EXPECT_EQ(CreateDIBSection(nullptr, info.get(), DIB_RGB_COLORS, &bits, nullptr, 0), nullptr)
+        << c.what;
     EXPECT_EQ(bits, nullptr) << c.what;
   }
 }
@@ -294,7 +295,8 @@ TEST_F(CreateDib, RefusesSectionsPaletteIndicesAndMissingInfo) {
   void* bits = nullptr;
   int section = 0;
   EXPECT_EQ(CreateDIBSection(nullptr, info.get(), DIB_RGB_COLORS, &bits, &section, 0), nullptr);
-  EXPECT_EQ(CreateDIBSection(nullptr, info.get(), 1 /* palette indices */, &bits, nullptr, 0), nullptr);
+  EXPECT_EQ(CreateDIBSection(nullptr, info.get(), 1 /* palette indices */, &bits, nullptr, 0),
+            nullptr);
   EXPECT_EQ(CreateDIBSection(nullptr, nullptr, DIB_RGB_COLORS, &bits, nullptr, 0), nullptr);
   info.header().biSize = sizeof(BITMAPCOREHEADER);
   EXPECT_EQ(CreateDIBSection(nullptr, info.get(), DIB_RGB_COLORS, &bits, nullptr, 0), nullptr);

@@ -140,11 +140,13 @@ TEST(BitmapResource, CutShortOrMissingGivesNoBitmap) {
   const platform::gdi::LiveObjects before = platform::gdi::live_objects();
   EXPECT_EQ(LoadImageA(nullptr, "Truncated", IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION), nullptr);
   EXPECT_FALSE(platform::gdi::last_load_error().empty());
-  EXPECT_EQ(LoadImageA(nullptr, MAKEINTRESOURCE(131), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION), nullptr);
+  EXPECT_EQ(LoadImageA(nullptr, MAKEINTRESOURCE(131), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION),
+            nullptr);
   EXPECT_NE(platform::gdi::last_load_error().find("#131"), std::string::npos)
       << platform::gdi::last_load_error();
   // A resource of another type is not a bitmap.
-  EXPECT_EQ(LoadImageA(nullptr, MAKEINTRESOURCE(7), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION), nullptr);
+  EXPECT_EQ(LoadImageA(nullptr, MAKEINTRESOURCE(7), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION),
+            nullptr);
   EXPECT_EQ(platform::gdi::live_objects().total(), before.total());
 }
 

@@ -28,15 +28,20 @@ class StartupNoteFromLoadImage : public GdiTest {
  protected:
   // A file load by the program's rule; the bitmap, if any, deleted.
   static bool LoadFile(const std::string& path) {
-    HANDLE image = LoadImageA(nullptr, gdi_test::windows_name(path).c_str(), IMAGE_BITMAP, 0, 0, kFromFile);
+    HANDLE image =
+        LoadImageA(nullptr, gdi_test::windows_name(path).c_str(), IMAGE_BITMAP, 0, 0, kFromFile);
     if (image == nullptr) return false;
     DeleteObject(image);
     return true;
   }
 
   static std::vector<std::uint8_t> Picture() {
-    return BmpBuilder{}.size(2, 2).bits(24).row(BmpBuilder::bgr24({{1, 2, 3}, {4, 5, 6}}))
-        .row(BmpBuilder::bgr24({{7, 8, 9}, {10, 11, 12}})).build();
+    return BmpBuilder{}
+        .size(2, 2)
+        .bits(24)
+        .row(BmpBuilder::bgr24({{1, 2, 3}, {4, 5, 6}}))
+        .row(BmpBuilder::bgr24({{7, 8, 9}, {10, 11, 12}}))
+        .build();
   }
 
   qv_test::ClearedStartupNote note_;
@@ -63,7 +68,8 @@ TEST_F(StartupNoteFromLoadImage, NamesTheFileAndWhatIsWrongWithIt) {
       {"truncated", (d / "cut.bmp").string(),
        "cut.bmp was refused: pixel data is truncated (" + (d / "cut.bmp").string() + ")"},
       {"not a BMP", (d / "text.bmp").string(),
-       "text.bmp was refused: not a BMP file: the signature is not \"BM\" (" + (d / "text.bmp").string() + ")"},
+       "text.bmp was refused: not a BMP file: the signature is not \"BM\" (" +
+           (d / "text.bmp").string() + ")"},
       {"a directory", (d / "folder.bmp").string(),
        "folder.bmp cannot be read: \"" + (d / "folder.bmp").string() + "\" is a directory"},
   };
@@ -78,7 +84,8 @@ TEST_F(StartupNoteFromLoadImage, NamesTheFileAndWhatIsWrongWithIt) {
 TEST_F(StartupNoteFromLoadImage, OnlyTheFileStepNotesAndTheFirstReasonStays) {
   // The program's rule looks for a resource of the name first: that step
   // finds nothing in every start and is no reason.
-  EXPECT_EQ(LoadImageA(GetModuleHandleA(nullptr), "background.bmp", IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION),
+  EXPECT_EQ(LoadImageA(GetModuleHandleA(nullptr), "background.bmp", IMAGE_BITMAP, 0, 0,
+                       LR_CREATEDIBSECTION),
             nullptr);
   EXPECT_EQ(platform::startup::noted_failure(), "");
 

@@ -20,8 +20,8 @@ using gdi_test::rgb565;
 using gdi_test::Surface;
 using gdi_test::TargetDc;
 
-Format make_format(std::uint16_t bits, std::uint32_t compression = BI_RGB, std::array<std::uint32_t, 3> masks = {},
-                   std::vector<RGBQUAD> palette = {}) {
+Format make_format(std::uint16_t bits, std::uint32_t compression = BI_RGB,
+                   std::array<std::uint32_t, 3> masks = {}, std::vector<RGBQUAD> palette = {}) {
   Format f;
   f.bits = bits;
   f.compression = compression;
@@ -41,20 +41,37 @@ struct ConversionCase {
 using StretchToRgb565 = GdiTest;
 
 TEST_F(StretchToRgb565, EverySourceFormatConvertsExactly) {
-  const std::vector<RGBQUAD> five = {quad(0, 0, 0), quad(255, 0, 0), quad(0, 255, 0), quad(0, 0, 255),
-                                     quad(255, 255, 255)};
+  const std::vector<RGBQUAD> five = {quad(0, 0, 0), quad(255, 0, 0), quad(0, 255, 0),
+                                     quad(0, 0, 255), quad(255, 255, 255)};
   const ConversionCase cases[] = {
-      {"1 bit", make_format(1, BI_RGB, {}, {quad(255, 0, 0), quad(0, 0, 255)}), {0x40}, 0xF800, 0x001F},
+      {"1 bit",
+       make_format(1, BI_RGB, {}, {quad(255, 0, 0), quad(0, 0, 255)}),
+       {0x40},
+       0xF800,
+       0x001F},
       {"4 bits", make_format(4, BI_RGB, {}, five), {0x24}, 0x07E0, 0xFFFF},
-      {"8 bits", make_format(8, BI_RGB, {}, {quad(0, 0, 0), quad(16, 32, 64), quad(255, 255, 0)}), {1, 2},
-       0x1108, 0xFFE0},
+      {"8 bits",
+       make_format(8, BI_RGB, {}, {quad(0, 0, 0), quad(16, 32, 64), quad(255, 255, 0)}),
+       {1, 2},
+       0x1108,
+       0xFFE0},
       {"16 bits 5-5-5", make_format(16), {0x00, 0x7C, 0x00, 0x02}, 0xF800, 0x0420},
-      {"16 bits 5-6-5 as is", make_format(16, BI_BITFIELDS, gdi_test::kRgb565), {0x34, 0x12, 0xCD, 0xAB},
-       0x1234, 0xABCD},
+      {"16 bits 5-6-5 as is",
+       make_format(16, BI_BITFIELDS, gdi_test::kRgb565),
+       {0x34, 0x12, 0xCD, 0xAB},
+       0x1234,
+       0xABCD},
       {"24 bits", make_format(24), {3, 130, 255, 8, 4, 248}, 0xFC00, 0xF821},
-      {"32 bits", make_format(32), {0x03, 0x80, 0xFF, 0x00, 0x56, 0x34, 0x12, 0x00}, 0xFC00, 0x11AA},
-      {"32 bits, red low", make_format(32, BI_BITFIELDS, {0xFF, 0xFF00, 0xFF0000}),
-       {0x12, 0x34, 0x56, 0x00, 0xFF, 0x80, 0x03, 0x00}, 0x11AA, 0xFC00},
+      {"32 bits",
+       make_format(32),
+       {0x03, 0x80, 0xFF, 0x00, 0x56, 0x34, 0x12, 0x00},
+       0xFC00,
+       0x11AA},
+      {"32 bits, red low",
+       make_format(32, BI_BITFIELDS, {0xFF, 0xFF00, 0xFF0000}),
+       {0x12, 0x34, 0x56, 0x00, 0xFF, 0x80, 0x03, 0x00},
+       0x11AA,
+       0xFC00},
   };
   for (const ConversionCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -86,8 +103,9 @@ TEST_F(StretchToRgb565, WideBottomUpPictureCopiesEveryPixelInPlace) {
   MemoryDc source(dib.get());
   Surface surface(kWidth, kHeight, 16, gdi_test::kRgb565);
   TargetDc target(surface.target);
-  ASSERT_EQ(StretchBlt(target.get(), 0, 0, kWidth, kHeight, source.get(), 0, 0, kWidth, kHeight, SRCCOPY),
-            TRUE);
+  ASSERT_EQ(
+      StretchBlt(target.get(), 0, 0, kWidth, kHeight, source.get(), 0, 0, kWidth, kHeight, SRCCOPY),
+      TRUE);
   for (int y = 0; y < kHeight; ++y) {
     for (int x = 0; x < kWidth; ++x) {
       const std::uint16_t want = rgb565((255 - x) & 0xFF, x & 0xFF, (x * 7 + y) & 0xFF);
@@ -177,8 +195,13 @@ TEST_F(StretchConversions, ByteChannelSourcesIntoEveryMaskedFormat) {
       {"5-6-5", 16, gdi_test::kRgb565, {0, 0, 0x00, 0xFC, 0x3F, 0x08}},
       {"5-5-5", 16, {0x7C00, 0x03E0, 0x001F}, {0, 0, 0x00, 0x7E, 0x1F, 0x04}},
       {"4-4-4", 16, {0x0F00, 0x00F0, 0x000F}, {0, 0, 0x80, 0x0F, 0x0F, 0x00}},
-      {"X-8-8-8", 32, gdi_test::kXrgb8888, {0, 0, 0, 0, 0x07, 0x80, 0xFF, 0x00, 0xF8, 0x04, 0x08, 0x00}},
-      {"10-10-10", 32, {0x3FF00000, 0x000FFC00, 0x000003FF},
+      {"X-8-8-8",
+       32,
+       gdi_test::kXrgb8888,
+       {0, 0, 0, 0, 0x07, 0x80, 0xFF, 0x00, 0xF8, 0x04, 0x08, 0x00}},
+      {"10-10-10",
+       32,
+       {0x3FF00000, 0x000FFC00, 0x000003FF},
        {0, 0, 0, 0, 0x1C, 0x08, 0xF8, 0x3F, 0xE3, 0x43, 0x00, 0x02}},
       {"24 bits", 24, {}, {0, 0, 0, 0x07, 0x80, 0xFF, 0xF8, 0x04, 0x08}},
   };
@@ -188,7 +211,8 @@ TEST_F(StretchConversions, ByteChannelSourcesIntoEveryMaskedFormat) {
     MemoryDc source(from.get());
     for (int i = 0; i < 3; ++i) SetPixel(source.get(), i, 0, colours[i]);
     for (const ByteSourceCase& c : destinations) {
-      if (c.bits == source_bits && c.masks == gdi_test::kXrgb8888) continue;  // same format: a plain copy
+      if (c.bits == source_bits && c.masks == gdi_test::kXrgb8888)
+        continue;  // same format: a plain copy
       SCOPED_TRACE(testing::Message() << source_bits << " bits into " << c.name);
       Surface to(3, 1, c.bits, c.masks);
       TargetDc dest(to.target);
@@ -246,7 +270,8 @@ struct SourceKind {
 using StretchGeometry = GdiTest;
 
 TEST_F(StretchGeometry, EachDestinationPixelTakesTheExpectedSourcePixel) {
-  const SourceKind kinds[] = {{"same format", 16, gdi_test::kRgb565}, {"converted", 32, gdi_test::kXrgb8888}};
+  const SourceKind kinds[] = {{"same format", 16, gdi_test::kRgb565},
+                              {"converted", 32, gdi_test::kXrgb8888}};
   constexpr std::uint16_t kUntouched = 0x0841;
   // Four distinct colours, exact in both formats.
   const COLORREF colours[4] = {RGB(248, 0, 0), RGB(0, 252, 0), RGB(0, 0, 248), RGB(248, 252, 248)};
@@ -262,8 +287,8 @@ TEST_F(StretchGeometry, EachDestinationPixelTakesTheExpectedSourcePixel) {
       TargetDc dest(to.target);
       const BOOL ok = x ? StretchBlt(dest.get(), c.dest_origin, 0, c.dest_extent, 1, source.get(),
                                      c.source_origin, 0, c.source_extent, 1, SRCCOPY)
-                        : StretchBlt(dest.get(), 0, c.dest_origin, 1, c.dest_extent, source.get(), 0,
-                                     c.source_origin, 1, c.source_extent, SRCCOPY);
+                        : StretchBlt(dest.get(), 0, c.dest_origin, 1, c.dest_extent, source.get(),
+                                     0, c.source_origin, 1, c.source_extent, SRCCOPY);
       ASSERT_EQ(ok, TRUE);
       for (int d = 0; d < c.dest_size; ++d) {
         const int s = c.source_index[static_cast<std::size_t>(d)];
@@ -327,7 +352,8 @@ struct WhiteOntoBlack {
 TEST_F(StretchRefusals, OnlyPlainCopiesBetweenLiveDcsWithASource) {
   WhiteOntoBlack pair;
   constexpr DWORD kSrcPaint = 0x00EE0086;
-  EXPECT_EQ(StretchBlt(pair.dest.get(), 0, 0, 2, 2, pair.source.get(), 0, 0, 2, 2, kSrcPaint), FALSE);
+  EXPECT_EQ(StretchBlt(pair.dest.get(), 0, 0, 2, 2, pair.source.get(), 0, 0, 2, 2, kSrcPaint),
+            FALSE);
   EXPECT_EQ(StretchBlt(pair.dest.get(), 0, 0, 2, 2, nullptr, 0, 0, 2, 2, SRCCOPY), FALSE);
   EXPECT_EQ(StretchBlt(nullptr, 0, 0, 2, 2, pair.source.get(), 0, 0, 2, 2, SRCCOPY), FALSE);
   EXPECT_EQ(StretchBlt(pair.dest.get(), 0, 0, 2, 2, pair.source.get(), 0, 0, 0, 2, SRCCOPY), FALSE);
@@ -339,11 +365,15 @@ TEST_F(StretchRefusals, OnlyPlainCopiesBetweenLiveDcsWithASource) {
 
 TEST_F(StretchRefusals, HugeExtentsClipWithoutOverflow) {
   WhiteOntoBlack pair;
-  EXPECT_EQ(StretchBlt(pair.dest.get(), INT_MIN, INT_MIN, INT_MAX, INT_MAX, pair.source.get(), 0, 0, 2, 2, SRCCOPY),
+  EXPECT_EQ(StretchBlt(pair.dest.get(), INT_MIN, INT_MIN, INT_MAX, INT_MAX, pair.source.get(), 0, 0,
+                       2, 2, SRCCOPY),
             TRUE);
-  EXPECT_EQ(StretchBlt(pair.dest.get(), 0, 0, 2, 2, pair.source.get(), INT_MAX, INT_MAX, INT_MIN, INT_MIN, SRCCOPY),
+  EXPECT_EQ(StretchBlt(pair.dest.get(), 0, 0, 2, 2, pair.source.get(), INT_MAX, INT_MAX, INT_MIN,
+                       INT_MIN, SRCCOPY),
             TRUE);
-  EXPECT_EQ(StretchBlt(pair.dest.get(), 0, 0, 2, 2, pair.source.get(), 0, 0, INT_MAX, INT_MAX, SRCCOPY), TRUE);
+  EXPECT_EQ(
+      StretchBlt(pair.dest.get(), 0, 0, 2, 2, pair.source.get(), 0, 0, INT_MAX, INT_MAX, SRCCOPY),
+      TRUE);
   // Each destination pixel samples far outside the 2 x 2 source: none is drawn.
   for (int i = 0; i < 4; ++i) EXPECT_EQ(pair.to.word(i % 2, i / 2), 0);
 }

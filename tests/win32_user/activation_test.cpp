@@ -57,7 +57,14 @@ const ShowCase kShowCases[] = {
     {"show default hidden", Start::Hidden, SW_SHOWDEFAULT, FALSE, true, false, true, {kActive}},
     {"show without activating", Start::Hidden, SW_SHOWNA, FALSE, true, false, false, {}},
     {"show no-activate", Start::Hidden, SW_SHOWNOACTIVATE, FALSE, true, false, false, {}},
-    {"show minimised", Start::Hidden, SW_SHOWMINIMIZED, FALSE, true, true, true, {kActiveMinimized}},
+    {"show minimised",
+     Start::Hidden,
+     SW_SHOWMINIMIZED,
+     FALSE,
+     true,
+     true,
+     true,
+     {kActiveMinimized}},
     {"show minimised, inactive", Start::Hidden, SW_SHOWMINNOACTIVE, FALSE, true, true, false, {}},
     {"minimise hidden", Start::Hidden, SW_MINIMIZE, FALSE, true, true, false, {}},
     {"hide hidden", Start::Hidden, SW_HIDE, FALSE, false, false, false, {}},
@@ -67,8 +74,22 @@ const ShowCase kShowCases[] = {
     {"show active again", Start::Active, SW_SHOW, TRUE, true, false, true, {}},
     {"restore minimised", Start::Minimized, SW_RESTORE, TRUE, true, false, true, {kActive}},
     {"show normal minimised", Start::Minimized, SW_SHOWNORMAL, TRUE, true, false, true, {kActive}},
-    {"show minimised as it is", Start::Minimized, SW_SHOW, TRUE, true, true, true, {kActiveMinimized}},
-    {"restore without activating", Start::Minimized, SW_SHOWNOACTIVATE, TRUE, true, false, false, {}},
+    {"show minimised as it is",
+     Start::Minimized,
+     SW_SHOW,
+     TRUE,
+     true,
+     true,
+     true,
+     {kActiveMinimized}},
+    {"restore without activating",
+     Start::Minimized,
+     SW_SHOWNOACTIVATE,
+     TRUE,
+     true,
+     false,
+     false,
+     {}},
 };
 
 TEST_F(ActivationTest, ShowCommandsSetVisibilityMinimisingAndActivation) {
@@ -132,7 +153,8 @@ TEST_F(ActivationTest, MinimiseAndRestoreSendTheNewSize) {
 
   ShowWindow(hwnd, SW_RESTORE);
   ASSERT_EQ(sizes_of(hwnd), (std::vector<WPARAM>{SIZE_RESTORED}));
-  const auto size = std::find_if(seen().begin(), seen().end(), [](const Seen& s) { return s.message == WM_SIZE; });
+  const auto size = std::find_if(seen().begin(), seen().end(),
+                                 [](const Seen& s) { return s.message == WM_SIZE; });
   EXPECT_EQ(size->lparam, MAKELPARAM(64, 48));
   seen().clear();
   drain();
@@ -221,7 +243,8 @@ TEST_F(ActivationTest, DestroyingTheActiveWindowDeactivatesItFirst) {
   ShowWindow(hwnd, SW_SHOW);
   seen().clear();
   DestroyWindow(hwnd);
-  EXPECT_EQ(messages_to(hwnd), (std::vector<UINT>{WM_ACTIVATE, WM_KILLFOCUS, WM_DESTROY, WM_NCDESTROY}));
+  EXPECT_EQ(messages_to(hwnd),
+            (std::vector<UINT>{WM_ACTIVATE, WM_KILLFOCUS, WM_DESTROY, WM_NCDESTROY}));
   EXPECT_EQ(activations_of(hwnd), (std::vector<WPARAM>{kInactive}));
   EXPECT_EQ(GetActiveWindow(), nullptr);
   EXPECT_EQ(GetFocus(), nullptr);

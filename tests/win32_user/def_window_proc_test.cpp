@@ -63,9 +63,9 @@ TEST_F(DefWindowProcTest, AltF4BecomesCloseAndDestroysTheWindow) {
 
 TEST_F(DefWindowProcTest, OtherKeysAndAnsweredClosesLeaveTheWindow) {
   const HWND hwnd = make(nullptr);
-  DefWindowProcA(hwnd, WM_KEYDOWN, VK_F4, 0);                          // F4 alone
-  DefWindowProcA(hwnd, WM_SYSKEYDOWN, VK_F4, 0);                       // no Alt bit
-  DefWindowProcA(hwnd, WM_SYSKEYDOWN, 'X', KF_ALTDOWN_LPARAM);          // Alt+X
+  DefWindowProcA(hwnd, WM_KEYDOWN, VK_F4, 0);                   // F4 alone
+  DefWindowProcA(hwnd, WM_SYSKEYDOWN, VK_F4, 0);                // no Alt bit
+  DefWindowProcA(hwnd, WM_SYSKEYDOWN, 'X', KF_ALTDOWN_LPARAM);  // Alt+X
   EXPECT_TRUE(IsWindow(hwnd));
   // A procedure that answers WM_CLOSE itself keeps its window.
   answers()[WM_CLOSE] = 0;

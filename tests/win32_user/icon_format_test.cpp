@@ -44,7 +44,11 @@ TEST(IconGroup, DamagedDirectoriesAreRefused) {
   Bytes empty_group = good;
   empty_group[4] = 0;
   const Bytes cases[] = {
-      {}, Bytes(good.begin(), good.begin() + 5), Bytes(good.begin(), good.end() - 1), wrong_type, empty_group,
+      {},
+      Bytes(good.begin(), good.begin() + 5),
+      Bytes(good.begin(), good.end() - 1),
+      wrong_type,
+      empty_group,
   };
   for (const Bytes& bytes : cases) {
     SCOPED_TRACE(bytes.size());
@@ -81,16 +85,20 @@ TEST(IconImage, EachDepthDecodesToTheSameColours) {
 }
 
 TEST(IconImage, AnAlphaChannelOverridesTheMask) {
-  const IconImageRecipe recipe{2, 2, 32, {}, [](int x, int) { return x == 0 ? 0x80102030u : 0xFF405060u; },
-                           [](int, int) { return true; }};
+  const IconImageRecipe recipe{2,
+                               2,
+                               32,
+                               {},
+                               [](int x, int) { return x == 0 ? 0x80102030u : 0xFF405060u; },
+                               [](int, int) { return true; }};
   const auto picture = decode_icon_image(build_icon_image(recipe));
   ASSERT_TRUE(picture.ok());
   EXPECT_EQ(picture.value().argb[0], 0x80102030u);
   EXPECT_EQ(picture.value().argb[1], 0xFF405060u);
 
   // Without any alpha, the mask decides.
-  const IconImageRecipe flat{2, 1, 32, {}, [](int, int) { return 0x00405060u; },
-                           [](int x, int) { return x == 1; }};
+  const IconImageRecipe flat{
+      2, 1, 32, {}, [](int, int) { return 0x00405060u; }, [](int x, int) { return x == 1; }};
   const auto masked = decode_icon_image(build_icon_image(flat));
   ASSERT_TRUE(masked.ok());
   EXPECT_EQ(masked.value().argb[0], 0xFF405060u);
@@ -103,7 +111,8 @@ struct Damage {
 };
 
 void put32_at(Bytes& b, std::size_t at, std::uint32_t v) {
-  for (int i = 0; i < 4; ++i) b[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(v >> (8 * i));
+  for (int i = 0; i < 4; ++i)
+    b[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(v >> (8 * i));
 }
 
 const Damage kDamage[] = {
@@ -142,13 +151,13 @@ TEST(IconImage, DamagedImagesAreRefused) {
 
 TEST(IconImage, APixelBeyondTheDeclaredPaletteIsRefused) {
   // Two colours declared and stored; the pixels use a third.
-  const IconImageRecipe recipe{8, 4, 4, {0xFF0000, 0x00FF00}, [](int x, int) { return x < 4 ? 1u : 2u; },
-                           nullptr};
+  const IconImageRecipe recipe{
+      8, 4, 4, {0xFF0000, 0x00FF00}, [](int x, int) { return x < 4 ? 1u : 2u; }, nullptr};
   Bytes bytes = build_icon_image(recipe);
   EXPECT_FALSE(decode_icon_image(bytes).ok());
   // The same picture within its palette decodes.
-  const IconImageRecipe fits{8, 4, 4, {0xFF0000, 0x00FF00}, [](int x, int) { return x < 4 ? 0u : 1u; },
-                           nullptr};
+  const IconImageRecipe fits{
+      8, 4, 4, {0xFF0000, 0x00FF00}, [](int x, int) { return x < 4 ? 0u : 1u; }, nullptr};
   bytes = build_icon_image(fits);
   const auto picture = decode_icon_image(bytes);
   ASSERT_TRUE(picture.ok()) << picture.error().reason;

@@ -271,7 +271,8 @@ TEST_F(QueueTest, HostCloseRequestEndsInDestruction) {
   close.window = platform::win32::host_window_of(hwnd_);
   host_->push_event(close);
   drain();
-  EXPECT_EQ(messages_to(hwnd_), (std::vector<UINT>{WM_SYSCOMMAND, WM_CLOSE, WM_DESTROY, WM_NCDESTROY}));
+  EXPECT_EQ(messages_to(hwnd_),
+            (std::vector<UINT>{WM_SYSCOMMAND, WM_CLOSE, WM_DESTROY, WM_NCDESTROY}));
   EXPECT_EQ(seen()[0].wparam, SC_CLOSE);
   EXPECT_FALSE(IsWindow(hwnd_));
 }
@@ -309,11 +310,16 @@ struct Translation {
 };
 
 const Translation kTranslations[] = {
-    {'A', false, false, WM_CHAR, 'a'}, {'A', true, false, WM_CHAR, 'A'},
-    {'7', false, false, WM_CHAR, '7'}, {'7', true, false, WM_CHAR, '&'},
-    {VK_SPACE, false, false, WM_CHAR, ' '}, {VK_RETURN, false, false, WM_CHAR, '\r'},
-    {VK_ESCAPE, false, false, WM_CHAR, 0x1B}, {'X', false, true, WM_SYSCHAR, 'x'},
-    {VK_LEFT, false, false, 0, 0}, {VK_F4, false, true, 0, 0},
+    {'A', false, false, WM_CHAR, 'a'},
+    {'A', true, false, WM_CHAR, 'A'},
+    {'7', false, false, WM_CHAR, '7'},
+    {'7', true, false, WM_CHAR, '&'},
+    {VK_SPACE, false, false, WM_CHAR, ' '},
+    {VK_RETURN, false, false, WM_CHAR, '\r'},
+    {VK_ESCAPE, false, false, WM_CHAR, 0x1B},
+    {'X', false, true, WM_SYSCHAR, 'x'},
+    {VK_LEFT, false, false, 0, 0},
+    {VK_F4, false, true, 0, 0},
     {VK_SHIFT, true, false, 0, 0},
 };
 

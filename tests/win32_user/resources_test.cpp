@@ -41,7 +41,8 @@ TEST_F(ResourceTest, LoadStringCopiesWhatFitsAndCountsIt) {
     SCOPED_TRACE(testing::Message() << c.id << " into " << c.size);
     char buffer[100];
     std::memset(buffer, 'z', sizeof buffer);
-    EXPECT_EQ(LoadStringA(test_instance(), c.id, buffer, c.size), static_cast<int>(std::strlen(c.text)));
+    EXPECT_EQ(LoadStringA(test_instance(), c.id, buffer, c.size),
+              static_cast<int>(std::strlen(c.text)));
     EXPECT_STREQ(buffer, c.text);
     EXPECT_EQ(buffer[std::strlen(c.text) + 1], 'z');  // nothing written past the terminator
   }
@@ -66,11 +67,11 @@ TEST_F(ResourceTest, LoadIconTakesThe32PixelImageOfTheGroup) {
   ASSERT_EQ(picture->width, 32);
   ASSERT_EQ(picture->height, 32);
   auto at = [&](int x, int y) { return picture->argb[static_cast<std::size_t>(y * 32 + x)]; };
-  EXPECT_EQ(at(10, 0), 0xFFFF0000u);   // top row first: red
+  EXPECT_EQ(at(10, 0), 0xFFFF0000u);  // top row first: red
   EXPECT_EQ(at(31, 15), 0xFFFF0000u);
   EXPECT_EQ(at(10, 16), 0xFF00FF00u);  // then green
   EXPECT_EQ(at(31, 31), 0xFF00FF00u);
-  EXPECT_EQ(at(3, 0) >> 24, 0u);       // the mask's see-through columns
+  EXPECT_EQ(at(3, 0) >> 24, 0u);  // the mask's see-through columns
   EXPECT_EQ(at(3, 31) >> 24, 0u);
 
   // Each load is a handle of its own, freed once.

@@ -36,7 +36,8 @@ Bytes build_icon_image(const IconImageRecipe& recipe) {
   put32(out, BI_RGB);
   for (int i = 0; i < 3; ++i) put32(out, 0);  // image size, resolution
   // A palette shorter than the depth allows says how many entries it holds.
-  const bool short_palette = recipe.bits <= 8 && recipe.palette.size() < (std::size_t{1} << recipe.bits);
+  const bool short_palette =
+      recipe.bits <= 8 && recipe.palette.size() < (std::size_t{1} << recipe.bits);
   put32(out, short_palette ? static_cast<std::uint32_t>(recipe.palette.size()) : 0);
   put32(out, 0);
   for (std::uint32_t rgb : recipe.palette) {
@@ -56,7 +57,8 @@ Bytes build_icon_image(const IconImageRecipe& recipe) {
         case 4:
         case 8: {
           const std::size_t bit = ux * static_cast<std::size_t>(recipe.bits);
-          const unsigned shift = 8 - static_cast<unsigned>(recipe.bits) - static_cast<unsigned>(bit % 8);
+          const unsigned shift =
+              8 - static_cast<unsigned>(recipe.bits) - static_cast<unsigned>(bit % 8);
           row[bit / 8] = static_cast<std::uint8_t>(row[bit / 8] | (v << shift));
           break;
         }
@@ -70,7 +72,8 @@ Bytes build_icon_image(const IconImageRecipe& recipe) {
           row[ux * 3 + 2] = static_cast<std::uint8_t>(v >> 16);
           break;
         default:
-          for (int b = 0; b < 4; ++b) row[ux * 4 + static_cast<std::size_t>(b)] = static_cast<std::uint8_t>(v >> (8 * b));
+          for (int b = 0; b < 4; ++b)
+            row[ux * 4 + static_cast<std::size_t>(b)] = static_cast<std::uint8_t>(v >> (8 * b));
           break;
       }
     }
@@ -121,10 +124,13 @@ namespace platform::win32 {
 
 std::span<const Resource> module_resources() {
   using namespace user_test;
-  static const Bytes small_blue = build_icon_image(
-      {16, 16, 4, {0x000000, 0x0000FF}, [](int, int) { return 1u; }, nullptr});
+  static const Bytes small_blue =
+      build_icon_image({16, 16, 4, {0x000000, 0x0000FF}, [](int, int) { return 1u; }, nullptr});
   // Top half red, bottom half green, the four left columns see-through.
-  static const Bytes large = build_icon_image({32, 32, 4, {0x000000, 0xFF0000, 0x00FF00},
+  static const Bytes large = build_icon_image({32,
+                                               32,
+                                               4,
+                                               {0x000000, 0xFF0000, 0x00FF00},
                                                [](int, int y) { return y < 16 ? 1u : 2u; },
                                                [](int x, int) { return x < 4; }});
   static const Bytes broken = Bytes(large.begin(), large.begin() + 40);

@@ -28,7 +28,7 @@ struct IconImageRecipe {
 Bytes build_icon_image(const IconImageRecipe& recipe);
 
 struct IconGroupEntry {
-  int width;   // 256 is stored as 0
+  int width;  // 256 is stored as 0
   int height;
   int bits;
   std::uint16_t id;
@@ -39,13 +39,13 @@ Bytes build_icon_group(const std::vector<IconGroupEntry>& entries);
 Bytes build_string_block(const std::vector<std::u16string>& strings);
 
 // What the linked table holds.
-inline constexpr int kIcon = 128;            // 16x16 blue and 32x32 red/green images
+inline constexpr int kIcon = 128;  // 16x16 blue and 32x32 red/green images
 inline constexpr int kIconMissingImage = 129;
 inline constexpr int kIconBrokenImage = 130;
 inline constexpr int kCursor = 140;
-inline constexpr unsigned kHelloString = 128;      // "Hello, world"
-inline constexpr unsigned kEmptyString = 129;      // in a block, but empty
-inline constexpr unsigned kAccentString = 57345;   // "Café 😀!"
+inline constexpr unsigned kHelloString = 128;     // "Hello, world"
+inline constexpr unsigned kEmptyString = 129;     // in a block, but empty
+inline constexpr unsigned kAccentString = 57345;  // "Café 😀!"
 inline constexpr unsigned kDamagedBlockString = 161;
 
 }  // namespace user_test

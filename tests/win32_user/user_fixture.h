@@ -85,8 +85,8 @@ class UserTest : public ::testing::Test {
 
   HWND create(DWORD style = WS_POPUP, int w = 64, int h = 48, HWND parent = nullptr, int x = 0,
               int y = 0, const char* class_name = kClassName) {
-    return CreateWindowExA(0, class_name, "Test", style, x, y, w, h, parent, nullptr, test_instance(),
-                           nullptr);
+    return CreateWindowExA(0, class_name, "Test", style, x, y, w, h, parent, nullptr,
+                           test_instance(), nullptr);
   }
 
   // The messages one window received, in order.

@@ -113,7 +113,8 @@ TEST_F(WindowTest, StaleAndForeignHandlesAreRefused) {
 
   EXPECT_FALSE(IsWindow(nullptr));
   const HWND foreign[] = {old, reinterpret_cast<HWND>(LoadIconA(nullptr, IDI_APPLICATION)),
-                          reinterpret_cast<HWND>(&seen()), reinterpret_cast<HWND>(static_cast<ULONG_PTR>(1))};
+                          reinterpret_cast<HWND>(&seen()),
+                          reinterpret_cast<HWND>(static_cast<ULONG_PTR>(1))};
   seen().clear();
   for (HWND h : foreign) {
     EXPECT_FALSE(IsWindow(h));
@@ -172,8 +173,8 @@ TEST_F(WindowTest, PopupClientAreaIsTheWholeWindow) {
 }
 
 TEST_F(WindowTest, WindowTextIsCutToTheBuffer) {
-  const HWND hwnd = CreateWindowExA(0, kClassName, "Quorvel", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr,
-                                    test_instance(), nullptr);
+  const HWND hwnd = CreateWindowExA(0, kClassName, "Quorvel", WS_POPUP, 0, 0, 1, 1, nullptr,
+                                    nullptr, test_instance(), nullptr);
   struct Case {
     int size;
     const char* text;
@@ -199,7 +200,8 @@ LRESULT CALLBACK ReplacementProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM 
 
 TEST_F(WindowTest, ReplacedProcedureCanPassMessagesOnToTheOldOne) {
   const HWND hwnd = create();
-  const LONG_PTR old = SetWindowLongPtrA(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ReplacementProc));
+  const LONG_PTR old =
+      SetWindowLongPtrA(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ReplacementProc));
   EXPECT_EQ(old, reinterpret_cast<LONG_PTR>(&RecordingProc));
   SetWindowLongPtrA(hwnd, GWLP_USERDATA, old);
   seen().clear();
@@ -221,9 +223,11 @@ TEST_F(WindowTest, StyleWordFollowsTheShowState) {
   ShowWindow(hwnd, SW_SHOW);
   EXPECT_EQ(static_cast<DWORD>(GetWindowLongPtrA(hwnd, GWL_STYLE)), WS_POPUP | WS_VISIBLE);
   ShowWindow(hwnd, SW_MINIMIZE);
-  EXPECT_EQ(static_cast<DWORD>(GetWindowLongPtrA(hwnd, GWL_STYLE)), WS_POPUP | WS_VISIBLE | WS_MINIMIZE);
+  EXPECT_EQ(static_cast<DWORD>(GetWindowLongPtrA(hwnd, GWL_STYLE)),
+            WS_POPUP | WS_VISIBLE | WS_MINIMIZE);
   // Writing the style cannot hide the window behind the host's back.
-  SetWindowLongPtrA(hwnd, GWL_STYLE, static_cast<LONG_PTR>(static_cast<LONG>(WS_POPUP | WS_BORDER)));
+  SetWindowLongPtrA(hwnd, GWL_STYLE,
+                    static_cast<LONG_PTR>(static_cast<LONG>(WS_POPUP | WS_BORDER)));
   EXPECT_EQ(static_cast<DWORD>(GetWindowLongPtrA(hwnd, GWL_STYLE)),
             WS_POPUP | WS_BORDER | WS_VISIBLE | WS_MINIMIZE);
   EXPECT_EQ(GetWindowLongPtrA(hwnd, GWLP_HINSTANCE), reinterpret_cast<LONG_PTR>(test_instance()));

@@ -22,7 +22,8 @@ namespace {
 
 // Writes the picture selected into dc; false when the output failed.
 bool write_pam(HDC dc, int width, int height, std::ofstream& out) {
-  out << "P7\nWIDTH " << width << "\nHEIGHT " << height << "\nDEPTH 4\nMAXVAL 255\nTUPLTYPE RGB_ALPHA\nENDHDR\n";
+  out << "P7\nWIDTH " << width << "\nHEIGHT " << height
+      << "\nDEPTH 4\nMAXVAL 255\nTUPLTYPE RGB_ALPHA\nENDHDR\n";
   std::vector<std::uint8_t> row(static_cast<std::size_t>(width) * 4);
   for (int y = 0; y < height && out; ++y) {
     std::uint8_t* pixel = row.data();
@@ -51,9 +52,11 @@ int main(int argc, char** argv) {
 
   // The loader takes Windows-style paths, as the program passes them.
   const std::string name = platform::win32::to_windows_path(input);
-  HANDLE image = LoadImageA(nullptr, name.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION);
+  HANDLE image =
+      LoadImageA(nullptr, name.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION);
   if (image == nullptr) {
-    std::fprintf(stderr, "bmpdump: %s: %s\n", input.c_str(), platform::gdi::last_load_error().c_str());
+    std::fprintf(stderr, "bmpdump: %s: %s\n", input.c_str(),
+                 platform::gdi::last_load_error().c_str());
     return 1;
   }
   HBITMAP bitmap = static_cast<HBITMAP>(image);

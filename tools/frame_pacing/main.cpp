@@ -43,7 +43,10 @@ bool ParseScale(const std::string& name, platform::settings::Scale* pScale) {
   const struct {
     const char* name;
     Scale scale;
-  } scales[] = {{"fit", Scale::Fit}, {"integer", Scale::Integer}, {"sharp", Scale::Sharp}, {"stretch", Scale::Stretch}};
+  } scales[] = {{"fit", Scale::Fit},
+                {"integer", Scale::Integer},
+                {"sharp", Scale::Sharp},
+                {"stretch", Scale::Stretch}};
   for (const auto& each : scales) {
     if (name == each.name) {
       *pScale = each.scale;
@@ -108,7 +111,9 @@ void Print(const frame_pacing::IntervalStats& s, double cpuFrames, double cpuWho
   std::printf("threads while drawing: %ld\n", busiest.threads);
 }
 
-double Ms(frame_pacing::Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+double Ms(frame_pacing::Clock::duration d) {
+  return std::chrono::duration<double, std::milli>(d).count();
+}
 
 void PrintStartup(long long nExecAt, frame_pacing::Clock::time_point mainAt,
                   const frame_pacing::StartupNotes& s, frame_pacing::Clock::time_point firstFrame) {
@@ -136,7 +141,8 @@ int main(int argc, char** argv) {
   platform::settings::Settings settings = platform::settings::current();
   if (!ParseArguments(argc, argv, &nFrames, &nRefreshHz, &settings.scale, &nExecAt)) {
     std::fprintf(stderr,
-                 "usage: frame_pacing [--refresh HZ] [--scale fit|integer|sharp|stretch] [--exec-at NS] [FRAMES]"
+                 "usage: frame_pacing [--refresh HZ] [--scale fit|integer|sharp|stretch] "
+                 "[--exec-at NS] [FRAMES]"
                  "   (HZ 1 to %ld; FRAMES 2 to %ld, default %ld)\n",
                  kMaxRefreshHz, kMaxFrames, kDefaultFrames);
     return 64;
@@ -169,9 +175,10 @@ int main(int argc, char** argv) {
   double cpuFrames = 0;
   if (notes.size() >= 2)
     cpuFrames = Percent(notes.back().cpu - notes.front().cpu, notes.back().at - notes.front().at);
-  Print(frame_pacing::summarise(stamps), cpuFrames,
-        Percent(cpuAtEnd - cpuAtStart, ended - started), recorder.busiest());
-  if (nExecAt > 0 && !notes.empty()) PrintStartup(nExecAt, started, recorder.startup(), notes.front().at);
+  Print(frame_pacing::summarise(stamps), cpuFrames, Percent(cpuAtEnd - cpuAtStart, ended - started),
+        recorder.busiest());
+  if (nExecAt > 0 && !notes.empty())
+    PrintStartup(nExecAt, started, recorder.startup(), notes.front().at);
 
   if (nExitCode != 0 || notes.size() != nFrames) {
     std::fprintf(stderr, "frame_pacing: the program ended early (exit code %d after %zu frames)\n",

@@ -15,7 +15,8 @@ icons::PaletteImage airplane(int size) {
   icons::PaletteImage image;
   image.width = size;
   image.height = size;
-  for (const res::Rgb& colour : res::icon_palette()) image.palette.push_back({colour.red, colour.green, colour.blue});
+  for (const res::Rgb& colour : res::icon_palette())
+    image.palette.push_back({colour.red, colour.green, colour.blue});
   image.pixels = res::draw_airplane(size);
   image.transparent = 0;  // the art's clear index
   return image;
@@ -23,7 +24,8 @@ icons::PaletteImage airplane(int size) {
 
 bool write_file(const char* path, const std::vector<std::uint8_t>& bytes) {
   std::ofstream file(path, std::ios::binary | std::ios::trunc);
-  file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  file.write(reinterpret_cast<const char*>(bytes.data()),
+             static_cast<std::streamsize>(bytes.size()));
   return static_cast<bool>(file.flush());
 }
 
@@ -37,7 +39,8 @@ int main(int argc, char** argv) {
   char* end = nullptr;
   const long size = std::strtol(argv[1], &end, 10);
   if (end == argv[1] || *end != '\0' || size < 1 || size > icons::kMaxSide) {
-    std::fprintf(stderr, "make_icon: the size must be 1 to %d pixels, not \"%s\"\n", icons::kMaxSide, argv[1]);
+    std::fprintf(stderr, "make_icon: the size must be 1 to %d pixels, not \"%s\"\n",
+                 icons::kMaxSide, argv[1]);
     return 2;
   }
   const std::vector<std::uint8_t> png = icons::encode_png(airplane(static_cast<int>(size)));

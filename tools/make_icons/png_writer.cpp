@@ -44,7 +44,8 @@ bool valid(const PaletteImage& image) {
     return false;
   const std::size_t colours = image.palette.size();
   if (colours < 1 || colours > 16) return false;
-  if (image.pixels.size() != static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height))
+  if (image.pixels.size() !=
+      static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height))
     return false;
   if (image.transparent >= static_cast<int>(colours)) return false;
   return std::all_of(image.pixels.begin(), image.pixels.end(),
@@ -113,11 +114,13 @@ std::vector<std::uint8_t> encode_png(const PaletteImage& image) {
   std::vector<std::uint8_t> header;
   put_u32_be(header, static_cast<std::uint32_t>(image.width));
   put_u32_be(header, static_cast<std::uint32_t>(image.height));
-  header.insert(header.end(), {4, 3, 0, 0, 0});  // 4 bits, palette; deflate, no filter, no interlace
+  header.insert(header.end(),
+                {4, 3, 0, 0, 0});  // 4 bits, palette; deflate, no filter, no interlace
   put_chunk(out, "IHDR", header);
 
   std::vector<std::uint8_t> palette;
-  for (const PngColour& colour : image.palette) palette.insert(palette.end(), {colour.red, colour.green, colour.blue});
+  for (const PngColour& colour : image.palette)
+    palette.insert(palette.end(), {colour.red, colour.green, colour.blue});
   put_chunk(out, "PLTE", palette);
 
   if (image.transparent >= 0) {

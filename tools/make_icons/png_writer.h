@@ -19,9 +19,9 @@ struct PngColour {
 struct PaletteImage {
   int width = 0;
   int height = 0;
-  std::vector<PngColour> palette;     // 1 to 16 entries
-  std::vector<std::uint8_t> pixels;   // width * height indices, top row first
-  int transparent = -1;               // the index shown fully transparent, or -1
+  std::vector<PngColour> palette;    // 1 to 16 entries
+  std::vector<std::uint8_t> pixels;  // width * height indices, top row first
+  int transparent = -1;              // the index shown fully transparent, or -1
 };
 
 // Empty when the image cannot be written: a size outside 1..kMaxSide, a

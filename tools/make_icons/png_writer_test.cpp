@@ -31,10 +31,13 @@ std::vector<Chunk> chunks_of(const std::vector<std::uint8_t>& png) {
   std::size_t at = 8;
   while (at < png.size()) {
     const std::uint32_t length = be32(png, at);
-    Chunk chunk{std::string(png.begin() + static_cast<std::ptrdiff_t>(at + 4), png.begin() + static_cast<std::ptrdiff_t>(at + 8)),
-                std::vector<std::uint8_t>(png.begin() + static_cast<std::ptrdiff_t>(at + 8),
-                                          png.begin() + static_cast<std::ptrdiff_t>(at + 8 + length))};
-    EXPECT_EQ(be32(png, at + 8 + length), crc32(std::span(png).subspan(at + 4, length + 4))) << chunk.type;
+    Chunk chunk{
+        std::string(png.begin() + static_cast<std::ptrdiff_t>(at + 4),
+                    png.begin() + static_cast<std::ptrdiff_t>(at + 8)),
+        std::vector<std::uint8_t>(png.begin() + static_cast<std::ptrdiff_t>(at + 8),
+                                  png.begin() + static_cast<std::ptrdiff_t>(at + 8 + length))};
+    EXPECT_EQ(be32(png, at + 8 + length), crc32(std::span(png).subspan(at + 4, length + 4)))
+        << chunk.type;
     chunks.push_back(std::move(chunk));
     at += 12 + length;
   }
@@ -93,7 +96,8 @@ TEST(PngWriter, WritesAPaletteImageWithOneTransparentColour) {
   int blocks = 0;
   // Each row: filter 0, then pixels two to a byte, the left one high, the odd
   // last one padded with zero bits.
-  EXPECT_EQ(unstore(chunks[3].data, &blocks), (std::vector<std::uint8_t>{0, 0x01, 0x20, 0, 0x21, 0x00}));
+  EXPECT_EQ(unstore(chunks[3].data, &blocks),
+            (std::vector<std::uint8_t>{0, 0x01, 0x20, 0, 0x21, 0x00}));
   EXPECT_EQ(blocks, 1);
 }
 
@@ -112,7 +116,8 @@ TEST(PngWriter, TransparencyCoversEntriesUpToTheTransparentOneAndIsLeftOutWithou
 TEST(PngWriter, SplitsPixelDataLongerThanOneStoredBlock) {
   // 1000 pixels a row take 501 bytes with the filter byte; 200 rows make
   // 100200 bytes: one full block of 65535 and the rest.
-  PaletteImage image{1000, 200, {{0, 0, 0}, {9, 9, 9}}, std::vector<std::uint8_t>(1000 * 200, 0), -1};
+  PaletteImage image{
+      1000, 200, {{0, 0, 0}, {9, 9, 9}}, std::vector<std::uint8_t>(1000 * 200, 0), -1};
   for (std::size_t i = 0; i < image.pixels.size(); i += 7) image.pixels[i] = 1;
   const std::vector<Chunk> chunks = chunks_of(encode_png(image));
   ASSERT_EQ(chunks.size(), 4u);
@@ -141,7 +146,8 @@ TEST(PngWriter, RefusesWhatItCannotWrite) {
   const Case cases[] = {
       {"zero width", {0, 2, good.palette, {}, 0}},
       {"negative height", {2, -2, good.palette, {}, 0}},
-      {"wider than the limit", {kMaxSide + 1, 1, good.palette, std::vector<std::uint8_t>(kMaxSide + 1, 0), 0}},
+      {"wider than the limit",
+       {kMaxSide + 1, 1, good.palette, std::vector<std::uint8_t>(kMaxSide + 1, 0), 0}},
       {"no palette", {2, 2, {}, good.pixels, -1}},
       {"seventeen colours", too_many_colours},
       {"too few pixels", {2, 2, good.palette, {0, 1, 1}, 0}},

@@ -13,9 +13,12 @@ namespace pictures {
 namespace {
 
 double far_ridge(int x) {
-  return 262 + 22 * std::sin(x * 0.012 + 0.8) + 14 * std::sin(x * 0.031 + 2.1) + 5 * std::sin(x * 0.09);
+  return 262 + 22 * std::sin(x * 0.012 + 0.8) + 14 * std::sin(x * 0.031 + 2.1) +
+         5 * std::sin(x * 0.09);
 }
-double hill_ridge(int x) { return 322 + 16 * std::sin(x * 0.009 + 2.4) + 8 * std::sin(x * 0.024 + 0.3); }
+double hill_ridge(int x) {
+  return 322 + 16 * std::sin(x * 0.009 + 2.4) + 8 * std::sin(x * 0.024 + 0.3);
+}
 double meadow_ridge(int x) { return 392 + 6 * std::sin(x * 0.017 + 1.0) + 3 * std::sin(x * 0.05); }
 
 Rgb jitter(Rgb c, double amount) { return scale(c, 1.0 + amount); }
@@ -48,7 +51,8 @@ void cloud(Canvas& c, double cx, double cy, double s) {
   struct Puff {
     double dx, dy, r;
   };
-  static const Puff kPuffs[] = {{-40, 6, 18}, {-18, -6, 24}, {8, -14, 28}, {34, -4, 22}, {56, 6, 16}};
+  static const Puff kPuffs[] = {
+      {-40, 6, 18}, {-18, -6, 24}, {8, -14, 28}, {34, -4, 22}, {56, 6, 16}};
   const double bottom = cy + 14 * s;
   const double top = cy - 42 * s;
   for (const Puff& p : kPuffs) {
@@ -79,7 +83,8 @@ void mountains(Canvas& c) {
 }
 
 void pine(Canvas& c, double x, double base, double h) {
-  c.fill_rect(Block{static_cast<int>(x) - 2, static_cast<int>(base - h * 0.2), 4, static_cast<int>(h * 0.2) + 2},
+  c.fill_rect(Block{static_cast<int>(x) - 2, static_cast<int>(base - h * 0.2), 4,
+                    static_cast<int>(h * 0.2) + 2},
               Rgb{100, 70, 44});
   for (int layer = 0; layer < 3; ++layer) {
     const double top = base - h + layer * h * 0.22;
@@ -91,15 +96,16 @@ void pine(Canvas& c, double x, double base, double h) {
 }
 
 void round_tree(Canvas& c, double x, double base, double size) {
-  c.fill_rect(Block{static_cast<int>(x - size * 0.08), static_cast<int>(base - size), static_cast<int>(size * 0.16),
-                    static_cast<int>(size)},
+  c.fill_rect(Block{static_cast<int>(x - size * 0.08), static_cast<int>(base - size),
+                    static_cast<int>(size * 0.16), static_cast<int>(size)},
               Rgb{104, 72, 44});
   const Rgb dark{44, 112, 52};
   const Rgb light{82, 156, 74};
   struct Blob {
     double dx, dy, r;
   };
-  static const Blob kBlobs[] = {{-0.35, -1.05, 0.38}, {0.32, -1.0, 0.4}, {0.0, -1.35, 0.42}, {0.0, -0.9, 0.36}};
+  static const Blob kBlobs[] = {
+      {-0.35, -1.05, 0.38}, {0.32, -1.0, 0.4}, {0.0, -1.35, 0.42}, {0.0, -0.9, 0.36}};
   for (const Blob& b : kBlobs) c.fill_circle(x + b.dx * size, base + b.dy * size, b.r * size, dark);
   for (const Blob& b : kBlobs)
     c.fill_circle(x + (b.dx + 0.08) * size, base + (b.dy - 0.08) * size, b.r * size * 0.6, light);

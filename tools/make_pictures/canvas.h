@@ -26,7 +26,9 @@ class Canvas {
 
   void fill_rect(const Block& block, Rgb colour);
   void fill_ellipse(double cx, double cy, double rx, double ry, Rgb colour);
-  void fill_circle(double cx, double cy, double r, Rgb colour) { fill_ellipse(cx, cy, r, r, colour); }
+  void fill_circle(double cx, double cy, double r, Rgb colour) {
+    fill_ellipse(cx, cy, r, r, colour);
+  }
   // A convex or concave polygon, even-odd rule, sampled at pixel centres.
   void fill_polygon(const std::vector<double>& xy, Rgb colour);
   void line(double x0, double y0, double x1, double y1, double thickness, Rgb colour);
@@ -38,7 +40,8 @@ class Canvas {
 
  private:
   std::size_t index(int x, int y) const {
-    return static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x);
+    return static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
+           static_cast<std::size_t>(x);
   }
   bool inside(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
 

@@ -35,7 +35,8 @@ constexpr Rgb expand565(std::uint16_t value) {
   const int r = (value >> 11) & 0x1F;
   const int g = (value >> 5) & 0x3F;
   const int b = value & 0x1F;
-  return Rgb{static_cast<std::uint8_t>((r << 3) | (r >> 2)), static_cast<std::uint8_t>((g << 2) | (g >> 4)),
+  return Rgb{static_cast<std::uint8_t>((r << 3) | (r >> 2)),
+             static_cast<std::uint8_t>((g << 2) | (g >> 4)),
              static_cast<std::uint8_t>((b << 3) | (b >> 2))};
 }
 

@@ -56,7 +56,8 @@ std::string check_markers(const Canvas& background, const Canvas& sprite, const 
         for (const auto& [block, value] : m.markers) {
           if (!inside(block, x, y)) continue;
           in_marker = true;
-          if (!(p == expand565(value))) problems << m.name << ": marker pixel (" << x << ", " << y << ") overdrawn\n";
+          if (!(p == expand565(value)))
+            problems << m.name << ": marker pixel (" << x << ", " << y << ") overdrawn\n";
         }
         if (in_marker) continue;
         for (std::uint16_t v : all) {
@@ -64,7 +65,8 @@ std::string check_markers(const Canvas& background, const Canvas& sprite, const 
             problems << m.name << ": pixel (" << x << ", " << y << ") looks like a marker\n";
         }
         const bool black = p == Rgb{};
-        if (!m.keyed && black) problems << m.name << ": black pixel at (" << x << ", " << y << ")\n";
+        if (!m.keyed && black)
+          problems << m.name << ": black pixel at (" << x << ", " << y << ")\n";
         if (m.keyed && !black && (truncated565(p) == 0 || rounded565(p) == 0))
           problems << m.name << ": pixel (" << x << ", " << y << ") would turn into the key\n";
       }
@@ -77,7 +79,8 @@ std::string write_pictures(const std::string& folder) {
   const Canvas background = draw_background();
   const Canvas sprite = draw_sprite();
   const Canvas plane = draw_plane_strip();
-  if (std::string problems = check_markers(background, sprite, plane); !problems.empty()) return problems;
+  if (std::string problems = check_markers(background, sprite, plane); !problems.empty())
+    return problems;
   const std::array<std::pair<const char*, const Canvas*>, 3> files = {
       {{kBackgroundFile, &background}, {kSpriteFile, &sprite}, {kPlaneFile, &plane}}};
   for (const auto& [name, canvas] : files) {

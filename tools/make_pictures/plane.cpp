@@ -28,9 +28,8 @@ void draw_frame(Canvas& c, int frame) {
   c.fill_polygon({ox + 6, 10, ox + 18, 10, ox + 30, 34, ox + 12, 34}, dark_red);
   c.fill_ellipse(ox + 18, 36, 11, 3, dark_red);
   // Fuselage, lit from above.
-  c.shade_ellipse(ox + 48, 34, 34, 9, [&](int, int y, Rgb) {
-    return scale(red, 1.2 - 0.5 * (y + 0.5 - 25) / 18.0);
-  });
+  c.shade_ellipse(ox + 48, 34, 34, 9,
+                  [&](int, int y, Rgb) { return scale(red, 1.2 - 0.5 * (y + 0.5 - 25) / 18.0); });
   c.fill_rect(Block{static_cast<int>(ox) + 22, 34, 52, 2}, Rgb{240, 236, 228});  // a stripe
   // Cockpit glass.
   c.shade_ellipse(ox + 56, 27, 10, 6, [&](int x, int y, Rgb here) {
@@ -58,10 +57,12 @@ void draw_frame(Canvas& c, int frame) {
     for (int dy = -5; dy <= 5; ++dy)
       for (int dx = -5; dx <= 5; ++dx) {
         const double d = std::hypot(dx, dy);
-        if (d > 2.5 && d < 5.5) c.blend(static_cast<int>(ox) + 8 + dx, 9 + dy, Rgb{255, 90, 70}, 0.35);
+        if (d > 2.5 && d < 5.5)
+          c.blend(static_cast<int>(ox) + 8 + dx, 9 + dy, Rgb{255, 90, 70}, 0.35);
       }
   }
-  c.fill_rect(Block{static_cast<int>(ox) + kPlaneMarker.x, kPlaneMarker.y, kPlaneMarker.width, kPlaneMarker.height},
+  c.fill_rect(Block{static_cast<int>(ox) + kPlaneMarker.x, kPlaneMarker.y, kPlaneMarker.width,
+                    kPlaneMarker.height},
               expand565(plane_marker565(frame)));
 }
 

@@ -82,7 +82,8 @@ Result<Tables> read_tables(std::span<const std::uint8_t> file, const Geometry& g
   }
 
   if (g.off_bits < cursor.position()) {
-    return fail("pixel offset " + std::to_string(g.off_bits) + " lies inside the headers or colour table");
+    return fail("pixel offset " + std::to_string(g.off_bits) +
+                " lies inside the headers or colour table");
   }
   if (g.off_bits > file.size()) {
     return fail("pixel offset " + std::to_string(g.off_bits) + " lies beyond the end of the file");

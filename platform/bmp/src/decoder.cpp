@@ -14,7 +14,8 @@ Result<detail::Geometry> read_geometry(std::span<const std::uint8_t> file) {
   if (!stored) return stored.error();
   auto geometry = detail::check_headers(stored.value());
   if (!geometry) return geometry.error();
-  if (auto paid = detail::check_stream_budget(geometry.value(), file.size()); !paid) return paid.error();
+  if (auto paid = detail::check_stream_budget(geometry.value(), file.size()); !paid)
+    return paid.error();
   return geometry;
 }
 
@@ -26,7 +27,8 @@ Result<Image> decode_checked(std::span<const std::uint8_t> file) {
   auto tables = detail::read_tables(file, g);
   if (!tables) return tables.error();
 
-  const bool rle = g.header.compression == detail::kBiRle8 || g.header.compression == detail::kBiRle4;
+  const bool rle =
+      g.header.compression == detail::kBiRle8 || g.header.compression == detail::kBiRle4;
   auto pixels = rle ? detail::expand_rle(file, g) : detail::read_plain_rows(file, g);
   if (!pixels) return pixels.error();
 

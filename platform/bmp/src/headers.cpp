@@ -27,7 +27,13 @@ bool known_header_size(std::uint32_t size) {
 
 bool known_depth(std::uint16_t bits) {
   switch (bits) {
-    case 1: case 2: case 4: case 8: case 16: case 24: case 32:
+    case 1:
+    case 2:
+    case 4:
+    case 8:
+    case 16:
+    case 24:
+    case 32:
       return true;
     default:
       return false;
@@ -123,10 +129,12 @@ Result<Geometry> check_headers(const StoredHeaders& s) {
     return fail("height " + str(height) + " exceeds the limit of " + str(kMaxDimension));
   }
   // Checked before anything is allocated for the picture.
-  const std::uint64_t pixels = static_cast<std::uint64_t>(s.width) * static_cast<std::uint64_t>(height);
+  const std::uint64_t pixels =
+      static_cast<std::uint64_t>(s.width) * static_cast<std::uint64_t>(height);
   if (pixels > kMaxPixels) {
-    return fail(str(s.width) + " x " + str(height) + " is " + str(static_cast<std::int64_t>(pixels)) +
-                " pixels, more than the limit of " + str(static_cast<std::int64_t>(kMaxPixels)));
+    return fail(str(s.width) + " x " + str(height) + " is " +
+                str(static_cast<std::int64_t>(pixels)) + " pixels, more than the limit of " +
+                str(static_cast<std::int64_t>(kMaxPixels)));
   }
   if (s.planes != 1) return fail("planes must be 1, not " + str(s.planes));
   if (!known_depth(s.bit_count)) return fail("unsupported bit depth " + str(s.bit_count));
@@ -172,11 +180,13 @@ Result<Geometry> check_headers(const StoredHeaders& s) {
 Result<bool> check_stream_budget(const Geometry& g, std::size_t file_size) {
   if (g.header.compression != kBiRle8 && g.header.compression != kBiRle4) return true;
   const std::uint64_t stream = g.off_bits < file_size ? file_size - g.off_bits : 0;
-  const std::uint64_t pixels = static_cast<std::uint64_t>(g.header.width) * static_cast<std::uint64_t>(g.header.height);
+  const std::uint64_t pixels =
+      static_cast<std::uint64_t>(g.header.width) * static_cast<std::uint64_t>(g.header.height);
   const std::uint64_t budget = rle_pixel_budget(stream);
   if (pixels <= budget) return true;
-  return fail("an RLE stream of " + str(static_cast<std::int64_t>(stream)) + " bytes may claim at most " +
-              str(static_cast<std::int64_t>(budget)) + " pixels, not " + str(static_cast<std::int64_t>(pixels)));
+  return fail("an RLE stream of " + str(static_cast<std::int64_t>(stream)) +
+              " bytes may claim at most " + str(static_cast<std::int64_t>(budget)) +
+              " pixels, not " + str(static_cast<std::int64_t>(pixels)));
 }
 
 }  // namespace platform::bmp::detail

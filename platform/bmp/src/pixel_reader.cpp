@@ -9,7 +9,9 @@
 namespace platform::bmp {
 namespace {
 
-std::uint32_t load16(const std::uint8_t* p) { return std::uint32_t{p[0]} | (std::uint32_t{p[1]} << 8); }
+std::uint32_t load16(const std::uint8_t* p) {
+  return std::uint32_t{p[0]} | (std::uint32_t{p[1]} << 8);
+}
 
 std::uint32_t load32(const std::uint8_t* p) {
   return std::uint32_t{p[0]} | (std::uint32_t{p[1]} << 8) | (std::uint32_t{p[2]} << 16) |
@@ -39,11 +41,14 @@ PixelReader::PixelReader(const Image& image) : image_(&image) {
     }
   }
 
-  if (image.width <= 0 || image.height <= 0 || !known_depth(image.bit_count) || image.stride == 0) return;
-  const std::uint64_t row_bytes = (static_cast<std::uint64_t>(image.width) * image.bit_count + 7) / 8;
+  if (image.width <= 0 || image.height <= 0 || !known_depth(image.bit_count) || image.stride == 0)
+    return;
+  const std::uint64_t row_bytes =
+      (static_cast<std::uint64_t>(image.width) * image.bit_count + 7) / 8;
   if (row_bytes > image.stride) return;
   const std::uint64_t rows = image.pixels.size() / image.stride;
-  readable_rows_ = static_cast<std::int32_t>(std::min<std::uint64_t>(rows, static_cast<std::uint64_t>(image.height)));
+  readable_rows_ = static_cast<std::int32_t>(
+      std::min<std::uint64_t>(rows, static_cast<std::uint64_t>(image.height)));
 }
 
 namespace {
@@ -68,18 +73,20 @@ struct WidenedMasks {
 };
 
 template <std::size_t kBytes>
-void widened_row(const std::uint8_t* row, std::size_t first, std::size_t end, Rgb* out, WidenedMasks m) {
+void widened_row(const std::uint8_t* row, std::size_t first, std::size_t end, Rgb* out,
+                 WidenedMasks m) {
   const std::uint32_t rs = m.r.shift, gs = m.g.shift, bs = m.b.shift;
   const std::uint32_t rm = m.r.mask >> rs, gm = m.g.mask >> gs, bm = m.b.mask >> bs;
   for (std::size_t x = first; x < end; ++x) {
     const std::uint32_t pixel = load_pixel<kBytes>(row + kBytes * x);
-    out[x - first] = Rgb{m.red[(pixel >> rs) & rm], m.green[(pixel >> gs) & gm], m.blue[(pixel >> bs) & bm]};
+    out[x - first] =
+        Rgb{m.red[(pixel >> rs) & rm], m.green[(pixel >> gs) & gm], m.blue[(pixel >> bs) & bm]};
   }
 }
 
 template <std::size_t kBytes>
-void scaled_row(const std::uint8_t* row, std::size_t first, std::size_t end, Rgb* out, Channel r, Channel g,
-                Channel b) {
+void scaled_row(const std::uint8_t* row, std::size_t first, std::size_t end, Rgb* out, Channel r,
+                Channel g, Channel b) {
   for (std::size_t x = first; x < end; ++x) {
     const std::uint32_t pixel = load_pixel<kBytes>(row + kBytes * x);
     *out++ = Rgb{r.scale(pixel), g.scale(pixel), b.scale(pixel)};
@@ -88,17 +95,19 @@ void scaled_row(const std::uint8_t* row, std::size_t first, std::size_t end, Rgb
 
 template <std::size_t kBytes>
 void masked_row(const std::uint8_t* row, std::size_t first, std::size_t end, Rgb* out, bool widened,
-                const std::array<std::array<std::uint8_t, 256>, 3>& tables, const std::array<Channel, 3>& ch) {
+                const std::array<std::array<std::uint8_t, 256>, 3>& tables,
+                const std::array<Channel, 3>& ch) {
   if (widened) {
-    widened_row<kBytes>(row, first, end, out,
-                        WidenedMasks{tables[0].data(), tables[1].data(), tables[2].data(), ch[0], ch[1], ch[2]});
+    widened_row<kBytes>(
+        row, first, end, out,
+        WidenedMasks{tables[0].data(), tables[1].data(), tables[2].data(), ch[0], ch[1], ch[2]});
   } else {
     scaled_row<kBytes>(row, first, end, out, ch[0], ch[1], ch[2]);
   }
 }
 
-void indexed_row(const std::uint8_t* row, std::size_t first, std::size_t end, Rgb* out, std::size_t bits,
-                 const Rgb* palette) {
+void indexed_row(const std::uint8_t* row, std::size_t first, std::size_t end, Rgb* out,
+                 std::size_t bits, const Rgb* palette) {
   if (bits == 8) {
     for (std::size_t x = first; x < end; ++x) *out++ = palette[row[x]];
     return;
@@ -120,7 +129,8 @@ void bgr_row(const std::uint8_t* row, std::size_t first, std::size_t end, Rgb* o
 
 }  // namespace
 
-void PixelReader::convert(const std::uint8_t* row, std::size_t first, std::size_t count, Rgb* out) const {
+void PixelReader::convert(const std::uint8_t* row, std::size_t first, std::size_t count,
+                          Rgb* out) const {
   const std::size_t end = first + count;
   switch (image_->bit_count) {
     case 1:
@@ -145,18 +155,22 @@ void PixelReader::convert(const std::uint8_t* row, std::size_t first, std::size_
 
 void PixelReader::read_row(std::int32_t y, std::span<Rgb> out) const {
   if (y < 0 || y >= readable_rows_) return;
-  const std::size_t count = std::min<std::size_t>(out.size(), static_cast<std::size_t>(image_->width));
-  convert(image_->pixels.data() + static_cast<std::size_t>(y) * image_->stride, 0, count, out.data());
+  const std::size_t count =
+      std::min<std::size_t>(out.size(), static_cast<std::size_t>(image_->width));
+  convert(image_->pixels.data() + static_cast<std::size_t>(y) * image_->stride, 0, count,
+          out.data());
 }
 
 Rgb PixelReader::at(std::int32_t x, std::int32_t y) const {
   if (x < 0 || x >= image_->width || y < 0 || y >= readable_rows_) return Rgb{};
   Rgb pixel;
-  convert(image_->pixels.data() + static_cast<std::size_t>(y) * image_->stride, static_cast<std::size_t>(x), 1,
-          &pixel);
+  convert(image_->pixels.data() + static_cast<std::size_t>(y) * image_->stride,
+          static_cast<std::size_t>(x), 1, &pixel);
   return pixel;
 }
 
-Rgb pixel_rgb(const Image& image, std::int32_t x, std::int32_t y) { return PixelReader(image).at(x, y); }
+Rgb pixel_rgb(const Image& image, std::int32_t x, std::int32_t y) {
+  return PixelReader(image).at(x, y);
+}
 
 }  // namespace platform::bmp

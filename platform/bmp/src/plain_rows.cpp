@@ -8,7 +8,8 @@
 
 namespace platform::bmp::detail {
 
-Result<std::vector<std::uint8_t>> read_plain_rows(std::span<const std::uint8_t> file, const Geometry& g) {
+Result<std::vector<std::uint8_t>> read_plain_rows(std::span<const std::uint8_t> file,
+                                                  const Geometry& g) {
   const std::size_t available = file.size() - g.off_bits;  // off_bits <= size: read_tables checked
   if (available < g.image_bytes) return fail("pixel data is truncated");
 

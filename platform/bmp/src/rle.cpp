@@ -68,7 +68,8 @@ enum : std::uint8_t { kEndOfLine = 0, kEndOfBitmap = 1, kDelta = 2 };
 
 }  // namespace
 
-Result<std::vector<std::uint8_t>> expand_rle(std::span<const std::uint8_t> file, const Geometry& g) {
+Result<std::vector<std::uint8_t>> expand_rle(std::span<const std::uint8_t> file,
+                                             const Geometry& g) {
   std::vector<std::uint8_t> pixels(g.image_bytes, 0);
   RleCanvas canvas(g, pixels);
   const bool four_bits = g.header.bit_count == 4;
@@ -86,7 +87,8 @@ Result<std::vector<std::uint8_t>> expand_rle(std::span<const std::uint8_t> file,
     if (count > 0) {
       if (auto room = canvas.check_room(count); !room) return room.error();
       for (std::uint32_t i = 0; i < count; ++i) {
-        canvas.put(four_bits ? static_cast<std::uint8_t>(i % 2 == 0 ? value >> 4 : value & 0x0F) : value);
+        canvas.put(four_bits ? static_cast<std::uint8_t>(i % 2 == 0 ? value >> 4 : value & 0x0F)
+                             : value);
       }
       continue;
     }
@@ -113,7 +115,8 @@ Result<std::vector<std::uint8_t>> expand_rle(std::span<const std::uint8_t> file,
         const std::span<const std::uint8_t> run = cursor.take(padded);
         for (std::uint32_t i = 0; i < value; ++i) {
           const std::uint8_t byte = run[four_bits ? i / 2 : i];
-          canvas.put(four_bits ? static_cast<std::uint8_t>(i % 2 == 0 ? byte >> 4 : byte & 0x0F) : byte);
+          canvas.put(four_bits ? static_cast<std::uint8_t>(i % 2 == 0 ? byte >> 4 : byte & 0x0F)
+                               : byte);
         }
         break;
       }

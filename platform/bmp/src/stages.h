@@ -49,7 +49,7 @@ struct Geometry {
   std::size_t image_bytes = 0;        // stride * height
   std::uint32_t palette_entries = 0;  // entries stored in the file
   std::size_t palette_entry_size = 4;
-  bool masks_follow_header = false;   // BI_BITFIELDS after a 40-byte header
+  bool masks_follow_header = false;  // BI_BITFIELDS after a 40-byte header
   std::optional<std::array<std::uint32_t, 3>> header_masks;
 };
 
@@ -66,6 +66,7 @@ Result<bool> check_stream_budget(const Geometry& geometry, std::size_t file_size
 Result<Tables> read_tables(std::span<const std::uint8_t> file, const Geometry& geometry);
 Result<std::vector<std::uint8_t>> read_plain_rows(std::span<const std::uint8_t> file,
                                                   const Geometry& geometry);
-Result<std::vector<std::uint8_t>> expand_rle(std::span<const std::uint8_t> file, const Geometry& geometry);
+Result<std::vector<std::uint8_t>> expand_rle(std::span<const std::uint8_t> file,
+                                             const Geometry& geometry);
 
 }  // namespace platform::bmp::detail

@@ -77,7 +77,8 @@ Level capped_level(const char* cap, Level best) {
 const char* cap_refusal(const char* cap) {
   if (cap == nullptr) return nullptr;
   for (Level level : kLevels)
-    if (std::strcmp(cap, level_name(level)) == 0) return processor_runs(level) ? nullptr : "not on this processor";
+    if (std::strcmp(cap, level_name(level)) == 0)
+      return processor_runs(level) ? nullptr : "not on this processor";
   return nullptr;
 }
 
@@ -86,7 +87,8 @@ Level level() {
     const char* cap = std::getenv("QUORVEL_CPU");
     const Level capped = capped_level(cap, detected().best);
     if (const char* refusal = cap_refusal(cap))
-      std::fprintf(stderr, "QUORVEL_CPU=%s: %s; the %s kernels run\n", cap, refusal, level_name(capped));
+      std::fprintf(stderr, "QUORVEL_CPU=%s: %s; the %s kernels run\n", cap, refusal,
+                   level_name(capped));
     return capped;
   }();
   return chosen;

@@ -33,8 +33,9 @@ void HeadlessHost::advance_ms(std::uint32_t delta) {
 void HeadlessHost::set_refresh_period_ms(std::uint32_t period) {
   refreshing_ = period != 0;
   if (refreshing_)
-    timeline_ = RefreshTimeline(std::chrono::nanoseconds(static_cast<std::int64_t>(period) * kNsPerMs),
-                                Clock::time_point{});
+    timeline_ =
+        RefreshTimeline(std::chrono::nanoseconds(static_cast<std::int64_t>(period) * kNsPerMs),
+                        Clock::time_point{});
 }
 
 void HeadlessHost::set_refresh_hz(int hz) {

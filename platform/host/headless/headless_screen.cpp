@@ -36,15 +36,16 @@ void HeadlessHost::set_output_size(int width, int height) {
   }
   output_.width = width;
   output_.height = height;
-  output_.pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0xFF000000u);
+  output_.pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height),
+                        0xFF000000u);
   output_.box = ScaleBox{};
 }
 
 const ShownOutput& HeadlessHost::output() const { return output_; }
 
 void HeadlessHost::show_on_output(const CheckedFrame& frame) {
-  const ScaleBox box =
-      scale_box(settings::current().scale, output_.width, output_.height, frame.width, frame.height);
+  const ScaleBox box = scale_box(settings::current().scale, output_.width, output_.height,
+                                 frame.width, frame.height);
   if (box.shown.width <= 0 || box.shown.height <= 0) return;
   if (box != output_.box) {
     // Another picture size: the old picture's pixels become bars.
@@ -52,9 +53,10 @@ void HeadlessHost::show_on_output(const CheckedFrame& frame) {
     output_.box = box;
   }
   output_scaler_.fit(frame.width, frame.height, box);
-  std::uint32_t* corner = output_.pixels.data() +
-                          static_cast<std::size_t>(box.shown.y) * static_cast<std::size_t>(output_.width) +
-                          static_cast<std::size_t>(box.shown.x);
+  std::uint32_t* corner =
+      output_.pixels.data() +
+      static_cast<std::size_t>(box.shown.y) * static_cast<std::size_t>(output_.width) +
+      static_cast<std::size_t>(box.shown.x);
   Rect written;
   output_scaler_.scale(frame, corner, static_cast<std::ptrdiff_t>(output_.width) * 4,
                        Band{0, frame.height, 0, frame.width}, written);
@@ -101,7 +103,8 @@ void HeadlessHost::present(const FrameView& view) {
   const auto width = static_cast<std::size_t>(frame->width);
   slot.pixels.resize(width * static_cast<std::size_t>(frame->height));
   for (int y = 0; y < frame->height; ++y)
-    std::memcpy(slot.pixels.data() + static_cast<std::size_t>(y) * width, frame->row(y), frame->row_bytes());
+    std::memcpy(slot.pixels.data() + static_cast<std::size_t>(y) * width, frame->row(y),
+                frame->row_bytes());
 }
 
 }  // namespace platform::host

@@ -9,7 +9,9 @@
 
 namespace platform::host {
 
-const std::vector<HeadlessHost::WindowState>& HeadlessHost::windows() const { return windows_.entries(); }
+const std::vector<HeadlessHost::WindowState>& HeadlessHost::windows() const {
+  return windows_.entries();
+}
 
 WindowId HeadlessHost::create_window(const WindowSpec& request) {
   WindowState state;

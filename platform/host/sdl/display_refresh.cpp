@@ -23,6 +23,8 @@ class SdlRefresh final : public DisplayRefresh {
 
 }  // namespace
 
-std::unique_ptr<DisplayRefresh> sdl_display_refresh(SDL_Window* window) { return std::make_unique<SdlRefresh>(window); }
+std::unique_ptr<DisplayRefresh> sdl_display_refresh(SDL_Window* window) {
+  return std::make_unique<SdlRefresh>(window);
+}
 
 }  // namespace platform::host::sdl

@@ -53,7 +53,8 @@ class DisplayServer {
   virtual void watch_screen_size(SDL_Window* /*window*/) {}
   // For a window-manager event: the area the window should now cover, when
   // it says the screen changed size and nothing else refits the window.
-  virtual std::optional<SDL_Rect> refit_after_resize(const SDL_SysWMmsg& /*message*/, SDL_Window* /*window*/) {
+  virtual std::optional<SDL_Rect> refit_after_resize(const SDL_SysWMmsg& /*message*/,
+                                                     SDL_Window* /*window*/) {
     return std::nullopt;
   }
   // Whether the window is made resizable while fullscreen (and fixed again
@@ -72,7 +73,9 @@ class DisplayServer {
 
   // The refresh of the display the window is on, followed while playing;
   // never null.
-  virtual std::unique_ptr<DisplayRefresh> refresh(SDL_Window* window) { return sdl_display_refresh(window); }
+  virtual std::unique_ptr<DisplayRefresh> refresh(SDL_Window* window) {
+    return sdl_display_refresh(window);
+  }
 
   // Whether the screens are SDL's displays (and SDL knows which one a
   // window is on); else the server lists them itself.

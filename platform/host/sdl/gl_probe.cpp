@@ -55,7 +55,8 @@ bool rasterises_on_cpu(SDL_Renderer* renderer) {
 bool gl_draws_on_gpu() {
   if (!gpu_device_present()) return false;
   // Destroyed in this order before returning; the window's end unloads GL.
-  SdlPtr<SDL_Window> window(SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL));
+  SdlPtr<SDL_Window> window(
+      SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL));
   if (!window) return false;
   SdlPtr<SDL_Renderer> renderer(SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_ACCELERATED));
   return renderer && !rasterises_on_cpu(renderer.get());

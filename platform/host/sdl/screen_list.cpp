@@ -28,7 +28,8 @@ std::vector<Screen> sdl_displays() {
     SDL_Rect bounds{};
     if (SDL_GetDisplayBounds(i, &bounds) != 0 || bounds.w <= 0 || bounds.h <= 0) continue;
     SDL_Rect usable = bounds;
-    if (SDL_GetDisplayUsableBounds(i, &usable) != 0 || usable.w <= 0 || usable.h <= 0) usable = bounds;
+    if (SDL_GetDisplayUsableBounds(i, &usable) != 0 || usable.w <= 0 || usable.h <= 0)
+      usable = bounds;
     const char* name = SDL_GetDisplayName(i);
     screens.push_back(Screen{name ? name : "", from_sdl(bounds), from_sdl(usable)});
   }
@@ -49,8 +50,8 @@ std::vector<Screen> x11_monitors(Display* display) {
   int error_base = 0;
   int major = 0;
   int minor = 0;
-  if (!XRRQueryExtension(display, &event_base, &error_base) || !XRRQueryVersion(display, &major, &minor) ||
-      (major == 1 && minor < 5) || major < 1)
+  if (!XRRQueryExtension(display, &event_base, &error_base) ||
+      !XRRQueryVersion(display, &major, &minor) || (major == 1 && minor < 5) || major < 1)
     return screens;
   int count = 0;
   XRRMonitorInfo* monitors = XRRGetMonitors(display, DefaultRootWindow(display), True, &count);
@@ -81,7 +82,8 @@ std::vector<Screen> list_screens(SDL_Window* window) {
   std::vector<Screen> screens;
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
-  if (window != nullptr && SDL_GetWindowWMInfo(window, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11) {
+  if (window != nullptr && SDL_GetWindowWMInfo(window, &info) == SDL_TRUE &&
+      info.subsystem == SDL_SYSWM_X11) {
     screens = x11_monitors(info.info.x11.display);
   } else if (Display* own = XOpenDisplay(nullptr)) {
     screens = x11_monitors(own);

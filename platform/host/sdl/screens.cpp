@@ -13,7 +13,8 @@ long overlap(const Rect& a, const Rect& b) {
 }
 
 bool holds(const Rect& r, long x, long y) {
-  return x >= r.x && y >= r.y && x < static_cast<long>(r.x) + r.width && y < static_cast<long>(r.y) + r.height;
+  return x >= r.x && y >= r.y && x < static_cast<long>(r.x) + r.width &&
+         y < static_cast<long>(r.y) + r.height;
 }
 
 }  // namespace
@@ -28,7 +29,8 @@ std::optional<std::size_t> choose_screen(int wanted, const std::vector<Screen>& 
 std::string no_such_screen(int wanted, const std::vector<Screen>& screens) {
   std::string line = "--display=" + std::to_string(wanted) + ": ";
   if (screens.empty()) return line + "no screen can be found";
-  line += screens.size() == 1 ? "there is 1 screen: " : "there are " + std::to_string(screens.size()) + " screens: ";
+  line += screens.size() == 1 ? "there is 1 screen: "
+                              : "there are " + std::to_string(screens.size()) + " screens: ";
   for (std::size_t i = 0; i < screens.size(); ++i) {
     const Screen& s = screens[i];
     if (i > 0) line += ", ";

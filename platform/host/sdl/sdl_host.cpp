@@ -94,7 +94,8 @@ std::optional<Screen> screen_for(DisplayServer& server, SDL_Window* window, bool
   } else if (server.screens_are_sdl_displays()) {
     // Only SDL knows which of its displays a compositor put the window on.
     const int display = SDL_GetWindowDisplayIndex(window);
-    if (display >= 0 && static_cast<std::size_t>(display) < screens.size()) index = static_cast<std::size_t>(display);
+    if (display >= 0 && static_cast<std::size_t>(display) < screens.size())
+      index = static_cast<std::size_t>(display);
   }
   if (!index && !(as_set && named >= 0)) index = screen_of(window_area(window), screens);
   if (!index) return std::nullopt;
@@ -126,7 +127,8 @@ Frame window_frame(SDL_Window* window) {
   int left = 0;
   int bottom = 0;
   int right = 0;
-  if (SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) == 0 && top + left + bottom + right > 0)
+  if (SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) == 0 &&
+      top + left + bottom + right > 0)
     return Frame{left, top, right, bottom};
   return kFrameGuess;
 }
@@ -137,7 +139,8 @@ Frame window_frame(SDL_Window* window) {
 // that refuses at once stops it. A bus that exists is left to be found.
 void skip_starting_a_session_bus() {
   if (std::getenv("DBUS_SESSION_BUS_ADDRESS") != nullptr) return;
-  if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime != nullptr && *runtime != '\0') {
+  if (const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+      runtime != nullptr && *runtime != '\0') {
     const std::string socket = std::string(runtime) + "/bus";
     if (::access(socket.c_str(), F_OK) == 0) return;
   }
@@ -193,7 +196,8 @@ void SdlHost::check_display_setting() {
   const std::vector<Screen> screens = list_screens(nullptr);
   if (choose_screen(wanted, screens)) return;
   // As a bad command line ends the start: one line and the usage exit code.
-  std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, no_such_screen(wanted, screens).c_str());
+  std::fprintf(stderr, "%s: %s\n", program_invocation_short_name,
+               no_such_screen(wanted, screens).c_str());
   std::exit(2);
 }
 
@@ -225,9 +229,9 @@ WindowId SdlHost::create_window(const WindowSpec& request) {
   // remake the window (a new native window, new focus events) when
   // fullscreen starts.
   const auto make = [&request](Uint32 flags) {
-    return SdlPtr<SDL_Window>(SDL_CreateWindow(request.title.c_str(), request.x, request.y,
-                                               std::max(1, request.width), std::max(1, request.height),
-                                               SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS | flags));
+    return SdlPtr<SDL_Window>(SDL_CreateWindow(
+        request.title.c_str(), request.x, request.y, std::max(1, request.width),
+        std::max(1, request.height), SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS | flags));
   };
   SdlPtr<SDL_Window> window = gl_windows_ ? make(SDL_WINDOW_OPENGL) : nullptr;
   if (!window) window = make(0);
@@ -268,12 +272,13 @@ void SdlHost::set_window_icon(WindowId window, const Picture& icon) {
   if (!w) return;
   if (icon.width <= 0 || icon.height <= 0 || icon.width > kLargestIcon ||
       icon.height > kLargestIcon ||
-      icon.argb.size() != static_cast<std::size_t>(icon.width) * static_cast<std::size_t>(icon.height))
+      icon.argb.size() !=
+          static_cast<std::size_t>(icon.width) * static_cast<std::size_t>(icon.height))
     return;
   // SDL copies the pixels into the window's icon; it never writes to them.
   SdlPtr<SDL_Surface> surface(SDL_CreateRGBSurfaceWithFormatFrom(
-      const_cast<std::uint32_t*>(icon.argb.data()), icon.width, icon.height, 32,
-      icon.width * 4, SDL_PIXELFORMAT_ARGB8888));
+      const_cast<std::uint32_t*>(icon.argb.data()), icon.width, icon.height, 32, icon.width * 4,
+      SDL_PIXELFORMAT_ARGB8888));
   if (surface) SDL_SetWindowIcon(w->sdl.get(), surface.get());
 }
 
@@ -393,7 +398,8 @@ bool SdlHost::handle_window_event(const SDL_WindowEvent& event, bool on_fullscre
       }
       if (on_fullscreen) {
         if (!gained) host_keys_.forget();
-        if (switch_focus_.on_focus(gained, Clock::now()) != SwitchFocus::Verdict::Deliver) return false;
+        if (switch_focus_.on_focus(gained, Clock::now()) != SwitchFocus::Verdict::Deliver)
+          return false;
       }
       change = gained ? FocusMinimise::Change::FocusGained : FocusMinimise::Change::FocusLost;
       break;
@@ -439,8 +445,9 @@ void SdlHost::handle(const SDL_Event& event) {
       break;
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
-      const HostKeys::Action action = host_keys_.on_key(event.type == SDL_KEYDOWN, event.key.keysym.sym,
-                                                        event.key.keysym.mod, event.key.repeat != 0);
+      const HostKeys::Action action =
+          host_keys_.on_key(event.type == SDL_KEYDOWN, event.key.keysym.sym, event.key.keysym.mod,
+                            event.key.repeat != 0);
       if (action == HostKeys::Action::Switch && on_fullscreen) switch_view();
       if (action != HostKeys::Action::Pass) return;
       break;
@@ -451,7 +458,8 @@ void SdlHost::handle(const SDL_Event& event) {
     case SDL_SYSWMEVENT:
       if (fullscreen_ && !fullscreen_->windowed) {
         if (const Window* shown = windows_.find(fullscreen_->window)) {
-          if (const std::optional<SDL_Rect> area = display_->refit_after_resize(*event.syswm.msg, shown->sdl.get()))
+          if (const std::optional<SDL_Rect> area =
+                  display_->refit_after_resize(*event.syswm.msg, shown->sdl.get()))
             place_window(shown->sdl.get(), *area);
         }
       }
@@ -468,8 +476,9 @@ void SdlHost::handle(const SDL_Event& event) {
     int width = 0;
     int height = 0;
     SDL_GetWindowSize(source->sdl.get(), &width, &height);
-    const Rect shown =
-        scale_box(fullscreen_->presenter->scale(), width, height, fullscreen_->width, fullscreen_->height).shown;
+    const Rect shown = scale_box(fullscreen_->presenter->scale(), width, height, fullscreen_->width,
+                                 fullscreen_->height)
+                           .shown;
     const Point p = output_to_mode(shown, fullscreen_->width, fullscreen_->height, out->x, out->y);
     out->x = p.x;
     out->y = p.y;
@@ -518,8 +527,9 @@ bool SdlHost::enter_fullscreen(WindowId window, int width, int height) {
       if (!display_->ask_fullscreen(target, false)) SDL_SetWindowFullscreen(target, 0);
       return false;
     }
-    fullscreen_ = Fullscreen{window,   0,        0,       std::move(presenter), std::move(refresh),
-                             refresh_hz, windowed, windowed, std::nullopt};
+    fullscreen_ =
+        Fullscreen{window,     0,        0,        std::move(presenter), std::move(refresh),
+                   refresh_hz, windowed, windowed, std::nullopt};
     timeline_ = RefreshTimeline(period, Clock::now());
     apply_cursor();
   }
@@ -543,7 +553,8 @@ void SdlHost::show_framed(SDL_Window* window, const std::optional<SDL_Rect>& pla
     return;
   }
   const std::optional<Screen> screen = screen_for(*display_, window, at_start);
-  Rect usable{0, 0, mode_width * settings::current().window_scale, mode_height * settings::current().window_scale};
+  Rect usable{0, 0, mode_width * settings::current().window_scale,
+              mode_height * settings::current().window_scale};
   if (screen) usable = screen->usable;
   const bool frame_comes = screen && display_->frames_windows(window);
   const Rect area = fit_window(settings::current().window_scale, mode_width, mode_height, usable,
@@ -583,7 +594,8 @@ void SdlHost::switch_view() {
     // its fullscreen. Without one the program must.
     const bool restored_for_us = display_->restores_place(target);
     const std::optional<SDL_Rect>& place = fullscreen_->window_place;
-    if (!place || !restored_for_us) show_framed(target, place, fullscreen_->width, fullscreen_->height, false);
+    if (!place || !restored_for_us)
+      show_framed(target, place, fullscreen_->width, fullscreen_->height, false);
     fullscreen_->framed = true;
     fullscreen_->windowed = true;
   }
@@ -605,7 +617,8 @@ void SdlHost::leave_fullscreen() {
     } else if (display_->resizable_in_fullscreen()) {
       SDL_SetWindowResizable(w->sdl.get(), SDL_FALSE);
     }
-    place_window(w->sdl.get(), SDL_Rect{w->request.x, w->request.y, w->request.width, w->request.height});
+    place_window(w->sdl.get(),
+                 SDL_Rect{w->request.x, w->request.y, w->request.width, w->request.height});
   }
   apply_cursor();  // the program's own again
 }
@@ -628,7 +641,8 @@ void SdlHost::present(const FrameView& frame) {
   if (!checked) return;
   Clock::time_point returned;
   // Without a present that waits, the frame counts as shown on its refresh.
-  if (presenter.present(*checked, returned) && presenter.vsync_trusted()) timeline_.frame_shown(returned);
+  if (presenter.present(*checked, returned) && presenter.vsync_trusted())
+    timeline_.frame_shown(returned);
 }
 
 bool SdlHost::wait_for_refresh(std::chrono::microseconds max_wait) {
@@ -639,4 +653,3 @@ bool SdlHost::wait_for_refresh(std::chrono::microseconds max_wait) {
 }
 
 }  // namespace platform::host::sdl
-

@@ -49,7 +49,9 @@ class SdlHost final : public Host {
   // For tests and diagnostics.
   SDL_Window* sdl_window(WindowId window) const;
   WindowId fullscreen_window() const { return fullscreen_ ? fullscreen_->window : 0; }
-  const Presenter* presenter() const { return fullscreen_ ? fullscreen_->presenter.get() : nullptr; }
+  const Presenter* presenter() const {
+    return fullscreen_ ? fullscreen_->presenter.get() : nullptr;
+  }
   // True while the exclusive mode is shown in a window rather than on the
   // whole screen.
   bool in_window() const { return fullscreen_ && fullscreen_->windowed; }

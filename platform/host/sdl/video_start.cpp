@@ -28,7 +28,8 @@ namespace {
 bool same_name(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+    if (std::tolower(static_cast<unsigned char>(a[i])) !=
+        std::tolower(static_cast<unsigned char>(b[i])))
       return false;
   }
   return true;
@@ -95,7 +96,6 @@ constexpr long kFewestToRun = 3;
 // Limits above this are never short; they are not scanned either.
 constexpr rlim_t kLargestScanned = 4096;
 
-
 }  // namespace
 
 std::optional<std::string> scarce_descriptors() {
@@ -148,11 +148,13 @@ bool shows_nothing(std::string_view driver) {
   return same_name(driver, "offscreen") || same_name(driver, "dummy") || same_name(driver, "evdev");
 }
 
-std::string no_display_reason(const char* requested, const char* display, const char* wayland_display) {
+std::string no_display_reason(const char* requested, const char* display,
+                              const char* wayland_display) {
   const bool any = empty(requested);
   std::string why;
   if (any || driver_named(requested, "x11")) {
-    why = empty(display) ? "DISPLAY is not set" : std::string("no X server answered on DISPLAY=") + display;
+    why = empty(display) ? "DISPLAY is not set"
+                         : std::string("no X server answered on DISPLAY=") + display;
   }
   if (any || driver_named(requested, "wayland")) {
     if (!why.empty()) why += ", and ";
@@ -160,7 +162,8 @@ std::string no_display_reason(const char* requested, const char* display, const 
     why += empty(wayland_display) ? "wayland-0 (WAYLAND_DISPLAY is not set)"
                                   : std::string("WAYLAND_DISPLAY=") + wayland_display;
   }
-  if (why.empty()) why = "neither an X server (DISPLAY) nor a Wayland compositor (WAYLAND_DISPLAY) answered";
+  if (why.empty())
+    why = "neither an X server (DISPLAY) nor a Wayland compositor (WAYLAND_DISPLAY) answered";
   return why;
 }
 
@@ -190,8 +193,8 @@ std::unique_ptr<DisplayServer> start_sdl_video() {
     // In place before SDL binds a keyboard; it stands aside on X11.
     wayland_keyboard_guarded();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-      say(no_display_reason(requested, std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY")) + " (" +
-          SDL_GetError() + ")");
+      say(no_display_reason(requested, std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY")) +
+          " (" + SDL_GetError() + ")");
       return nullptr;
     }
   }

@@ -31,7 +31,8 @@ int x11_screen_named(const char* display);
 // `display` names (DISPLAY) and the Wayland one `wayland_display` names
 // (WAYLAND_DISPLAY; unset, SDL tries wayland-0), each only where `requested`
 // (SDL_VIDEODRIVER) leaves SDL free to try it.
-std::string no_display_reason(const char* requested, const char* display, const char* wayland_display);
+std::string no_display_reason(const char* requested, const char* display,
+                              const char* wayland_display);
 
 // Why the program cannot run with the descriptors it may still open, if it
 // cannot.

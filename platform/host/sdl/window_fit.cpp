@@ -5,12 +5,14 @@
 
 namespace platform::host::sdl {
 
-Rect fit_window(int scale, int mode_width, int mode_height, const Rect& usable, const Frame& frame) {
+Rect fit_window(int scale, int mode_width, int mode_height, const Rect& usable,
+                const Frame& frame) {
   if (mode_width <= 0 || mode_height <= 0) return {};
   const long room_x = static_cast<long>(usable.width) - frame.left - frame.right;
   const long room_y = static_cast<long>(usable.height) - frame.top - frame.bottom;
   int k = std::max(1, scale);
-  while (k > 1 && (static_cast<long>(k) * mode_width > room_x || static_cast<long>(k) * mode_height > room_y))
+  while (k > 1 && (static_cast<long>(k) * mode_width > room_x ||
+                   static_cast<long>(k) * mode_height > room_y))
     --k;
   const int width = k * mode_width;
   const int height = k * mode_height;

@@ -19,6 +19,7 @@ struct Frame {
 // The client area: `scale` (at least 1) times the mode, or the largest
 // smaller multiple that fits `usable` with `frame` around it; the mode
 // itself when not even that fits. Empty for a mode that is not positive.
-Rect fit_window(int scale, int mode_width, int mode_height, const Rect& usable, const Frame& frame = {});
+Rect fit_window(int scale, int mode_width, int mode_height, const Rect& usable,
+                const Frame& frame = {});
 
 }  // namespace platform::host::sdl

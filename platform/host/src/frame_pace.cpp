@@ -84,7 +84,8 @@ int RefreshTimeline::beat_refreshes() const {
   const auto refresh = period_.count();
   const auto each = std::max<decltype(mode)>(1, (mode + refresh / 2) / refresh);
   const auto off = each * refresh - mode;
-  return (off < 0 ? -off : off) * 1000 <= mode * kBeatToleranceThousandths ? static_cast<int>(each) : 0;
+  return (off < 0 ? -off : off) * 1000 <= mode * kBeatToleranceThousandths ? static_cast<int>(each)
+                                                                           : 0;
 }
 
 void RefreshTimeline::frame_shown(Clock::time_point at) {
@@ -92,7 +93,8 @@ void RefreshTimeline::frame_shown(Clock::time_point at) {
   shown_at_ = at;
 }
 
-Clock::time_point RefreshTimeline::wake_time(Clock::time_point now, Clock::duration max_wait) const {
+Clock::time_point RefreshTimeline::wake_time(Clock::time_point now,
+                                             Clock::duration max_wait) const {
   if (shown_by(now)) return now;
   return std::min(shown_at_, now + std::max(max_wait, Clock::duration::zero()));
 }

@@ -43,7 +43,10 @@ class CheckedFrame {
 
  private:
   explicit CheckedFrame(const FrameView& view)
-      : pixels(view.pixels), width(view.width), height(view.height), pitch_bytes(view.pitch_bytes) {}
+      : pixels(view.pixels),
+        width(view.width),
+        height(view.height),
+        pitch_bytes(view.pitch_bytes) {}
 };
 
 }  // namespace platform::host

@@ -10,9 +10,7 @@ void Host::add_listener(Listener* listener) {
     listeners_.push_back(listener);
 }
 
-void Host::remove_listener(Listener* listener) {
-  std::erase(listeners_, listener);
-}
+void Host::remove_listener(Listener* listener) { std::erase(listeners_, listener); }
 
 void Host::deliver(const Event& event) {
   // A listener may remove itself while handling the event, so walk a copy.

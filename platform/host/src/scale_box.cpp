@@ -41,7 +41,9 @@ ScaleBox scale_box(settings::Scale scale, int output_width, int output_height, i
                    int mode_height) {
   if (!positive(output_width, output_height, mode_width, mode_height)) return {};
   const Rect fit = fit_box(output_width, output_height, mode_width, mode_height);
-  const auto plain = [](const Rect& shown) { return ScaleBox{shown, shown.width, shown.height, false}; };
+  const auto plain = [](const Rect& shown) {
+    return ScaleBox{shown, shown.width, shown.height, false};
+  };
   const int n = whole_multiple(output_width, output_height, mode_width, mode_height);
   switch (scale) {
     case settings::Scale::Fit:

@@ -35,7 +35,9 @@ struct ScaleBox {
 };
 
 // Nearest neighbour straight into `shown`.
-inline ScaleBox nearest_box(const Rect& shown) { return ScaleBox{shown, shown.width, shown.height, false}; }
+inline ScaleBox nearest_box(const Rect& shown) {
+  return ScaleBox{shown, shown.width, shown.height, false};
+}
 
 // The box `scale` gives a mode_width x mode_height mode on an output of
 // output_width x output_height. All empty when a size is not positive.

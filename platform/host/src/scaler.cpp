@@ -28,7 +28,8 @@ std::vector<int> centre_map(int source, int target) {
   std::vector<int> map(static_cast<std::size_t>(target));
   const std::int64_t s = source;
   const std::int64_t t = target;
-  for (std::int64_t i = 0; i < t; ++i) map[static_cast<std::size_t>(i)] = static_cast<int>((2 * i + 1) * s / (2 * t));
+  for (std::int64_t i = 0; i < t; ++i)
+    map[static_cast<std::size_t>(i)] = static_cast<int>((2 * i + 1) * s / (2 * t));
   return map;
 }
 
@@ -36,7 +37,8 @@ std::vector<int> centre_map(int source, int target) {
 bool can_scale(const CheckedFrame& frame, int source_width, int source_height,
                const std::uint32_t* target, std::ptrdiff_t target_pitch, std::size_t target_width,
                const Band& region) {
-  return frame.width == source_width && frame.height == source_height && target != nullptr && target_pitch % 4 == 0 &&
+  return frame.width == source_width && frame.height == source_height && target != nullptr &&
+         target_pitch % 4 == 0 &&
          target_pitch >= static_cast<std::ptrdiff_t>(target_width * sizeof(std::uint32_t)) &&
          region.top >= 0 && region.left >= 0 && region.bottom <= source_height &&
          region.right <= source_width && region.top < region.bottom && region.left < region.right;
@@ -79,10 +81,10 @@ bool NearestScaler::scale(const CheckedFrame& frame, std::uint32_t* target,
   return scale(frame, target, target_pitch, Band{0, source_height_, 0, source_width_}, written);
 }
 
-bool NearestScaler::scale(const CheckedFrame& frame, std::uint32_t* target, std::ptrdiff_t target_pitch,
-                          const Band& region, Rect& written) const {
-  if (rows_.empty() ||
-      !can_scale(frame, source_width_, source_height_, target, target_pitch, columns_.size(), region))
+bool NearestScaler::scale(const CheckedFrame& frame, std::uint32_t* target,
+                          std::ptrdiff_t target_pitch, const Band& region, Rect& written) const {
+  if (rows_.empty() || !can_scale(frame, source_width_, source_height_, target, target_pitch,
+                                  columns_.size(), region))
     return false;
   written = covered(region);
   if (written.width == 0 || written.height == 0) return true;  // a region shrunk to nothing
@@ -97,10 +99,12 @@ bool NearestScaler::scale(const CheckedFrame& frame, std::uint32_t* target, std:
   const auto from = static_cast<std::size_t>(columns_[left]);
   const auto to = static_cast<std::size_t>(columns_[right - 1]) + 1;
   for (std::size_t y = top; y < bottom; ++y) {
-    auto* out = reinterpret_cast<std::uint32_t*>(target_bytes + static_cast<std::ptrdiff_t>(y) * target_pitch);
+    auto* out = reinterpret_cast<std::uint32_t*>(target_bytes +
+                                                 static_cast<std::ptrdiff_t>(y) * target_pitch);
     if (y > top && rows_[y] == rows_[y - 1]) {
       // An enlarged row repeats the one above it.
-      std::memcpy(out + left, target_bytes + static_cast<std::ptrdiff_t>(y - 1) * target_pitch + left * 4,
+      std::memcpy(out + left,
+                  target_bytes + static_cast<std::ptrdiff_t>(y - 1) * target_pitch + left * 4,
                   span_bytes);
       continue;
     }
@@ -203,10 +207,10 @@ const std::uint32_t* SharpScaler::across(const CheckedFrame& frame, int row, int
   return out;
 }
 
-bool SharpScaler::scale(const CheckedFrame& frame, std::uint32_t* target, std::ptrdiff_t target_pitch,
-                        const Band& region, Rect& written) const {
-  if (rows_.empty() ||
-      !can_scale(frame, source_width_, source_height_, target, target_pitch, columns_.size(), region))
+bool SharpScaler::scale(const CheckedFrame& frame, std::uint32_t* target,
+                        std::ptrdiff_t target_pitch, const Band& region, Rect& written) const {
+  if (rows_.empty() || !can_scale(frame, source_width_, source_height_, target, target_pitch,
+                                  columns_.size(), region))
     return false;
   written = covered(region);
   if (written.width == 0 || written.height == 0) return true;
@@ -217,7 +221,8 @@ bool SharpScaler::scale(const CheckedFrame& frame, std::uint32_t* target, std::p
   auto* target_bytes = reinterpret_cast<unsigned char*>(target);
   for (int y = written.y; y < written.y + written.height; ++y) {
     const Tap& tap = rows_[static_cast<std::size_t>(y)];
-    auto* out = reinterpret_cast<std::uint32_t*>(target_bytes + static_cast<std::ptrdiff_t>(y) * target_pitch);
+    auto* out = reinterpret_cast<std::uint32_t*>(target_bytes +
+                                                 static_cast<std::ptrdiff_t>(y) * target_pitch);
     const std::uint32_t* a = across(frame, tap.first, tap.second, left, right);
     if (tap.weight == 0) {
       // One source row: the columns' blend is the pixel.

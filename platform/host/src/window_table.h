@@ -52,7 +52,8 @@ class WindowTable {
   template <class Entries>
   static auto find_in(Entries& entries, WindowId id) -> decltype(&entries.front()) {
     if (id == 0) return nullptr;
-    const auto it = std::find_if(entries.begin(), entries.end(), [id](const Entry& e) { return e.id == id; });
+    const auto it =
+        std::find_if(entries.begin(), entries.end(), [id](const Entry& e) { return e.id == id; });
     return it == entries.end() ? nullptr : &*it;
   }
 

@@ -49,7 +49,6 @@ double qv_web_wait_event(int timeout_ms, int want_frame);
 const int* qv_web_scale_box(int scale, int output_width, int output_height, int mode_width,
                             int mode_height);
 
-
 }  // extern "C"
 
 namespace platform::host::web {

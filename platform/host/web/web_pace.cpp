@@ -16,11 +16,14 @@ namespace platform::host::web {
 namespace {
 
 Clock::time_point page_time(double ms) {
-  return Clock::time_point(std::chrono::nanoseconds(static_cast<std::int64_t>(std::llround(ms * 1e6))));
+  return Clock::time_point(
+      std::chrono::nanoseconds(static_cast<std::int64_t>(std::llround(ms * 1e6))));
 }
 
 // The milliseconds left of a wait that ends at `deadline`, rounded up.
-int left_of(double deadline) { return static_cast<int>(std::max(0.0, std::ceil(deadline - qv_web_now()))); }
+int left_of(double deadline) {
+  return static_cast<int>(std::max(0.0, std::ceil(deadline - qv_web_now())));
+}
 
 }  // namespace
 
@@ -71,7 +74,8 @@ double WebHost::wait_event(int timeout_ms) {
 bool WebHost::wait_for_refresh(std::chrono::microseconds max_wait) {
   last_activity_ms_ = qv_web_now();
   if (!frame_pending_) return true;
-  const double ms = std::ceil(static_cast<double>(std::max<std::chrono::microseconds::rep>(max_wait.count(), 0)) / 1000.0);
+  const double ms = std::ceil(
+      static_cast<double>(std::max<std::chrono::microseconds::rep>(max_wait.count(), 0)) / 1000.0);
   const double deadline = last_activity_ms_ + std::min(ms, 60000.0);
   // A hidden page has no animation frames: its frame waits, and each wait
   // gives the browser its turn until the time is up.

@@ -17,15 +17,18 @@
 #include "web_host.h"
 
 extern "C" QV_WEB_EXPORT const int* qv_web_scale_box(int scale, int output_width, int output_height,
-                                                            int mode_width, int mode_height) {
+                                                     int mode_width, int mode_height) {
   using platform::settings::Scale;
   static int answer[7];
   // From the page's script: anything but the four scales is fit.
-  const Scale chosen = scale == 1 ? Scale::Integer : scale == 2 ? Scale::Sharp : scale == 3 ? Scale::Stretch : Scale::Fit;
+  const Scale chosen = scale == 1   ? Scale::Integer
+                       : scale == 2 ? Scale::Sharp
+                       : scale == 3 ? Scale::Stretch
+                                    : Scale::Fit;
   const platform::host::ScaleBox box =
       platform::host::scale_box(chosen, output_width, output_height, mode_width, mode_height);
-  const int values[7] = {box.shown.x,      box.shown.y,       box.shown.width, box.shown.height,
-                         box.whole_width,  box.whole_height,  box.linear ? 1 : 0};
+  const int values[7] = {box.shown.x,     box.shown.y,      box.shown.width,   box.shown.height,
+                         box.whole_width, box.whole_height, box.linear ? 1 : 0};
   for (int i = 0; i < 7; ++i) answer[i] = values[i];
   return answer;
 }
@@ -62,12 +65,14 @@ void WebHost::leave_fullscreen() {
 
 void WebHost::present(const FrameView& view) {
   const std::optional<CheckedFrame> frame = CheckedFrame::check(view);
-  if (fullscreen_window_ == 0 || !frame || frame->width != mode_width_ || frame->height != mode_height_)
+  if (fullscreen_window_ == 0 || !frame || frame->width != mode_width_ ||
+      frame->height != mode_height_)
     return;
   // Put on the canvas by the animation frame it is due on; a newer frame
   // presented before then takes its place.
   std::uint32_t* out = rgba_.data();
-  for (int y = 0; y < frame->height; ++y, out += frame->width) row_to_rgba(frame->row(y), out, frame->width);
+  for (int y = 0; y < frame->height; ++y, out += frame->width)
+    row_to_rgba(frame->row(y), out, frame->width);
   frame_pending_ = true;
   qv_web_flipped();
 }

@@ -33,7 +33,8 @@ std::optional<std::string> version_from_block(std::span<const std::uint8_t> bloc
   const std::size_t key_end = kKeyAt + (kRootKey.size() + 1) * 2;
   const std::size_t fixed_at = (key_end + 3) & ~std::size_t{3};
   if (block.size() < fixed_at + kFixedPartSize) return std::nullopt;
-  if (u16_at(block, 0) > block.size() || u16_at(block, 0) < fixed_at + kFixedPartSize) return std::nullopt;
+  if (u16_at(block, 0) > block.size() || u16_at(block, 0) < fixed_at + kFixedPartSize)
+    return std::nullopt;
   if (u16_at(block, 2) != kFixedPartSize) return std::nullopt;
   for (std::size_t i = 0; i <= kRootKey.size(); ++i) {
     const char16_t expected = i < kRootKey.size() ? kRootKey[i] : u'\0';

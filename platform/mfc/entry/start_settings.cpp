@@ -37,7 +37,8 @@ std::optional<int> start_settings(int argc, const char* const* argv) {
   for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
   const settings::CommandLine command_line = settings::read_command_line(arguments);
 
-  const settings::Environment environment = [](std::string_view name) -> std::optional<std::string> {
+  const settings::Environment environment =
+      [](std::string_view name) -> std::optional<std::string> {
     const char* value = std::getenv(std::string(name).c_str());
     return value == nullptr ? std::nullopt : std::optional<std::string>(value);
   };

@@ -83,5 +83,5 @@ class CString {
 
   char* data_ = nullptr;  // null while nothing was ever allocated
   int length_ = 0;
-  int capacity_ = 0;      // characters the buffer holds, the terminator not counted
+  int capacity_ = 0;  // characters the buffer holds, the terminator not counted
 };

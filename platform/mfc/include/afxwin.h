@@ -30,22 +30,21 @@ struct AFX_MSGMAP {
   const AFX_MSGMAP_ENTRY* lpEntries;
 };
 
-#define DECLARE_MESSAGE_MAP()                            \
- private:                                                \
-  static const AFX_MSGMAP_ENTRY _messageEntries[];       \
-                                                         \
- protected:                                              \
-  static const AFX_MSGMAP messageMap;                    \
-                                                         \
- public:                                                 \
+#define DECLARE_MESSAGE_MAP()                      \
+ private:                                          \
+  static const AFX_MSGMAP_ENTRY _messageEntries[]; \
+                                                   \
+ protected:                                        \
+  static const AFX_MSGMAP messageMap;              \
+                                                   \
+ public:                                           \
   const AFX_MSGMAP* GetMessageMap() const override;
 
-#define BEGIN_MESSAGE_MAP(theClass, baseClass)                                           \
-  const AFX_MSGMAP* theClass::GetMessageMap() const { return &theClass::messageMap; }   \
-  const AFX_MSGMAP theClass::messageMap = {&baseClass::messageMap,                       \
-                                           &theClass::_messageEntries[0]};               \
+#define BEGIN_MESSAGE_MAP(theClass, baseClass)                                                     \
+  const AFX_MSGMAP* theClass::GetMessageMap() const { return &theClass::messageMap; }              \
+  const AFX_MSGMAP theClass::messageMap = {&baseClass::messageMap, &theClass::_messageEntries[0]}; \
   const AFX_MSGMAP_ENTRY theClass::_messageEntries[] = {
-#define END_MESSAGE_MAP() \
+#define END_MESSAGE_MAP()    \
   { 0, 0, 0, 0, 0, nullptr } \
   }                          \
   ;
@@ -135,9 +134,9 @@ class CWnd : public CCmdTarget {
 
   // On failure PostNcDestroy has run: a class that deletes itself there is
   // gone, and the caller must not touch the object again.
-  virtual BOOL CreateEx(DWORD dwExStyle, LPCSTR lpszClassName, LPCSTR lpszWindowName,
-                        DWORD dwStyle, int x, int y, int nWidth, int nHeight, HWND hWndParent,
-                        HMENU nIDorHMenu, LPVOID lpParam = NULL);
+  virtual BOOL CreateEx(DWORD dwExStyle, LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwStyle,
+                        int x, int y, int nWidth, int nHeight, HWND hWndParent, HMENU nIDorHMenu,
+                        LPVOID lpParam = NULL);
   BOOL CreateEx(DWORD dwExStyle, LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwStyle,
                 const RECT& rect, CWnd* pParentWnd, UINT nID, LPVOID lpParam = NULL);
   virtual BOOL DestroyWindow();

@@ -20,12 +20,11 @@ int CheckedLength(std::size_t n) {
 int LengthOf(const char* psz) { return psz != nullptr ? CheckedLength(std::strlen(psz)) : 0; }
 
 std::string_view View(const char* pch, int nLength) {
-  return nLength > 0 ? std::string_view(pch, static_cast<std::size_t>(nLength)) : std::string_view();
+  return nLength > 0 ? std::string_view(pch, static_cast<std::size_t>(nLength))
+                     : std::string_view();
 }
 
-int ToIndex(std::size_t pos) {
-  return pos == std::string_view::npos ? -1 : static_cast<int>(pos);
-}
+int ToIndex(std::size_t pos) { return pos == std::string_view::npos ? -1 : static_cast<int>(pos); }
 
 }  // namespace
 
@@ -109,7 +108,8 @@ void CString::ReleaseBuffer(int nNewLength) {
     // Look no further than the buffer: a writer that left no terminator
     // must not send the search into memory that is not ours.
     const void* end = std::memchr(data_, 0, static_cast<std::size_t>(capacity_) + 1);
-    nNewLength = end != nullptr ? static_cast<int>(static_cast<const char*>(end) - data_) : capacity_;
+    nNewLength =
+        end != nullptr ? static_cast<int>(static_cast<const char*>(end) - data_) : capacity_;
   }
   length_ = std::min(nNewLength, capacity_);
   data_[length_] = '\0';
@@ -127,7 +127,8 @@ int CString::Find(const char* pszSub) const noexcept { return Find(pszSub, 0); }
 int CString::Find(const char* pszSub, int nStart) const noexcept {
   if (pszSub == nullptr || nStart > length_) return -1;
   return ToIndex(
-      View(data_, length_).find(std::string_view(pszSub), static_cast<std::size_t>(std::max(nStart, 0))));
+      View(data_, length_)
+          .find(std::string_view(pszSub), static_cast<std::size_t>(std::max(nStart, 0))));
 }
 
 int CString::ReverseFind(char ch) const noexcept { return ToIndex(View(data_, length_).rfind(ch)); }
@@ -144,7 +145,8 @@ CString CString::Mid(int nFirst) const { return Mid(nFirst, length_); }
 CString CString::Mid(int nFirst, int nCount) const {
   const int first = std::clamp(nFirst, 0, length_);
   // In 64 bits: first + count can pass INT_MAX.
-  const long long last = std::min<long long>(static_cast<long long>(first) + std::max(nCount, 0), length_);
+  const long long last =
+      std::min<long long>(static_cast<long long>(first) + std::max(nCount, 0), length_);
   return CString(data_ + first, static_cast<int>(last - first));
 }
 
@@ -216,7 +218,8 @@ void CString::Assign(const char* pch, int nLength) {
 
 void CString::Append(const char* pch, int nLength) {
   if (nLength == 0) return;
-  const int total = CheckedLength(static_cast<std::size_t>(length_) + static_cast<std::size_t>(nLength));
+  const int total =
+      CheckedLength(static_cast<std::size_t>(length_) + static_cast<std::size_t>(nLength));
   if (data_ != nullptr && total <= capacity_) {
     std::memmove(data_ + length_, pch, static_cast<std::size_t>(nLength));
   } else {

@@ -24,7 +24,6 @@ HINSTANCE AfxFindResourceHandle(LPCSTR lpszName, LPCSTR lpszType) {
   if (hResources != NULL && ::FindResourceA(hResources, lpszName, lpszType) != NULL)
     return hResources;
   const HINSTANCE hInstance = AfxGetInstanceHandle();
-  if (hInstance != NULL && ::FindResourceA(hInstance, lpszName, lpszType) != NULL)
-    return hInstance;
+  if (hInstance != NULL && ::FindResourceA(hInstance, lpszName, lpszType) != NULL) return hInstance;
   return hResources;
 }

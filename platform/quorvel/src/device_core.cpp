@@ -21,8 +21,8 @@ DeviceCore*& exclusive_owner() {
   return owner;
 }
 
-constexpr DWORD kKnownLevels = QVSCL_FULLSCREEN | QVSCL_ALLOWREBOOT | QVSCL_NOWINDOWCHANGES |
-                               QVSCL_NORMAL | QVSCL_EXCLUSIVE;
+constexpr DWORD kKnownLevels =
+    QVSCL_FULLSCREEN | QVSCL_ALLOWREBOOT | QVSCL_NOWINDOWCHANGES | QVSCL_NORMAL | QVSCL_EXCLUSIVE;
 
 struct OfferedMode {
   DWORD width;
@@ -80,8 +80,7 @@ HRESULT DeviceCore::set_display_mode(DWORD width, DWORD height, DWORD bpp, DWORD
     return QVERR_INVALIDMODE;
 
   const DisplayMode mode{width, height, bpp == 16 ? PixelFormat::Rgb565 : PixelFormat::Xrgb8888};
-  if (!platform::host::current().enter_fullscreen(resolve_window(window_),
-                                                  static_cast<int>(width),
+  if (!platform::host::current().enter_fullscreen(resolve_window(window_), static_cast<int>(width),
                                                   static_cast<int>(height)))
     return QVERR_GENERIC;
   change_mode(mode, true);

@@ -41,8 +41,9 @@ void clamping_row(std::uint8_t* dst, const std::uint8_t* src, std::size_t n, std
 }
 
 template <std::size_t kRow, PixelFormat kFormat>
-void clamping_rect(std::uint8_t* dst, std::size_t dst_pitch, const std::uint8_t* src, std::size_t src_pitch,
-                   std::size_t n, std::size_t rows, std::uint32_t low, std::uint32_t high) {
+void clamping_rect(std::uint8_t* dst, std::size_t dst_pitch, const std::uint8_t* src,
+                   std::size_t src_pitch, std::size_t n, std::size_t rows, std::uint32_t low,
+                   std::uint32_t high) {
   if (const std::optional<KeyRange> key = clamp_key(kFormat, low, high)) {
     // Handed out only where the row has one (keyed_rect_kernel).
     kTable[kRow].of(kFormat).keyed_rect(dst, dst_pitch, src, src_pitch, n, rows, *key);
@@ -59,8 +60,9 @@ struct Clamping {
 
 template <std::size_t... kRow>
 constexpr std::array<Clamping, kRows> clamping_table(std::index_sequence<kRow...>) {
-  return {Clamping{{&clamping_row<kRow, PixelFormat::Rgb565>, &clamping_row<kRow, PixelFormat::Xrgb8888>},
-                   {&clamping_rect<kRow, PixelFormat::Rgb565>, &clamping_rect<kRow, PixelFormat::Xrgb8888>}}...};
+  return {Clamping{
+      {&clamping_row<kRow, PixelFormat::Rgb565>, &clamping_row<kRow, PixelFormat::Xrgb8888>},
+      {&clamping_rect<kRow, PixelFormat::Rgb565>, &clamping_rect<kRow, PixelFormat::Xrgb8888>}}...};
 }
 constexpr std::array<Clamping, kRows> kClamping = clamping_table(std::make_index_sequence<kRows>{});
 

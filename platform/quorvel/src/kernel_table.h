@@ -25,7 +25,9 @@ struct LevelKernels {
   FormatKernels rgb565;
   FormatKernels xrgb8888;
 
-  constexpr const FormatKernels& of(PixelFormat format) const { return format == PixelFormat::Rgb565 ? rgb565 : xrgb8888; }
+  constexpr const FormatKernels& of(PixelFormat format) const {
+    return format == PixelFormat::Rgb565 ? rgb565 : xrgb8888;
+  }
 };
 
 // A level's row: null when the processor, or the table, lacks it.
@@ -40,8 +42,8 @@ std::optional<KeyRange> clamp_key(PixelFormat format, std::uint32_t low, std::ui
 // The rectangle kernel of a level as KeyedRowFn takes its key (for tests);
 // null where the level has none.
 using KeyedRectFn = void (*)(std::uint8_t* dst, std::size_t dst_pitch, const std::uint8_t* src,
-                             std::size_t src_pitch, std::size_t pixels, std::size_t rows, std::uint32_t low,
-                             std::uint32_t high);
+                             std::size_t src_pitch, std::size_t pixels, std::size_t rows,
+                             std::uint32_t low, std::uint32_t high);
 KeyedRectFn keyed_rect_kernel(PixelFormat format, KernelLevel level);
 // The run kernel of a level, null where the processor lacks it; without a
 // level, the one in use.

@@ -59,11 +59,14 @@ std::uint32_t size_class(std::size_t length) {
 class Scan {
  public:
   explicit Scan(const KeyedPicture& picture)
-      : picture_(picture), bpp_(picture.format == PixelFormat::Rgb565 ? 2 : 4),
+      : picture_(picture),
+        bpp_(picture.format == PixelFormat::Rgb565 ? 2 : 4),
         colour_bits_(bpp_ == 2 ? 0xFFFFu : 0x00FFFFFFu) {}
 
   std::size_t bpp() const { return bpp_; }
-  const std::uint8_t* row(std::uint32_t y) const { return picture_.pixels + std::size_t{y} * picture_.pitch; }
+  const std::uint8_t* row(std::uint32_t y) const {
+    return picture_.pixels + std::size_t{y} * picture_.pitch;
+  }
 
   // Row y's runs left to right: found(start, length), in pixels.
   template <class Found>
@@ -127,7 +130,8 @@ bool KeyedRuns::build(const KeyedPicture& picture, bool only_long_runs) {
   const std::size_t row_bytes = std::size_t{picture.width} * scan.bpp();
   const std::size_t blocks = (row_bytes + kRunBlockBytes - 1) / kRunBlockBytes;
   const std::size_t index_entries = std::size_t{picture.height} * (blocks + 1);
-  if (counts.shown * scan.bpp() > kMaxPackedBytes || index_entries * sizeof(std::uint32_t) > kMaxPackedBytes ||
+  if (counts.shown * scan.bpp() > kMaxPackedBytes ||
+      index_entries * sizeof(std::uint32_t) > kMaxPackedBytes ||
       counts.runs * sizeof(ClassedRun) > kMaxPackedBytes)
     return false;
   if (only_long_runs && counts.shown < counts.runs * kMinPixelsPerRun) return false;
@@ -163,11 +167,14 @@ void KeyedRuns::pack_runs(const KeyedPicture& picture) {
     scan.each_run(y, [&](std::size_t start, std::size_t length) {
       const std::size_t from = start * bpp;
       const std::size_t bytes = length * bpp;
-      for (std::size_t b = from / kRunBlockBytes + 1; b * kRunBlockBytes < from + bytes; ++b) clean_[b] = 0;
+      for (std::size_t b = from / kRunBlockBytes + 1; b * kRunBlockBytes < from + bytes; ++b)
+        clean_[b] = 0;
       std::memcpy(pixels_.data() + packed, scan.row(y) + from, bytes);
-      runs_.push_back(VisibleRun{static_cast<std::uint32_t>(from), static_cast<std::uint32_t>(bytes),
+      runs_.push_back(VisibleRun{static_cast<std::uint32_t>(from),
+                                 static_cast<std::uint32_t>(bytes),
                                  static_cast<std::uint32_t>(packed)});
-      classed_.push_back(ClassedRun{static_cast<std::uint32_t>(from), static_cast<std::uint32_t>(bytes),
+      classed_.push_back(ClassedRun{static_cast<std::uint32_t>(from),
+                                    static_cast<std::uint32_t>(bytes),
                                     static_cast<std::uint32_t>(packed), y});
       packed += bytes;
     });
@@ -191,8 +198,9 @@ void KeyedRuns::index_rows() {
 // start in each block. Rows stay in order within a class and block: the
 // stores go down the destination as the runs were found.
 void KeyedRuns::order_by_class() {
-  std::stable_sort(classed_.begin(), classed_.end(),
-                   [](const ClassedRun& a, const ClassedRun& b) { return class_key(a) < class_key(b); });
+  std::stable_sort(classed_.begin(), classed_.end(), [](const ClassedRun& a, const ClassedRun& b) {
+    return class_key(a) < class_key(b);
+  });
   std::size_t r = 0;
   for (std::size_t c = 0; c < kRunClasses; ++c)
     for (std::size_t b = 0; b <= blocks_; ++b) {

@@ -38,8 +38,9 @@ class KeyedRuns {
   bool describe(const KeyedPicture& picture) { return build(picture, false); }
 
   RunsView view() const {
-    return RunsView{block_first_.data(), clean_.data(),   blocks_,         height_,           row_bytes_,
-                    runs_.data(),        pixels_.data(), classed_.data(), class_first_.data()};
+    return RunsView{block_first_.data(), clean_.data(), blocks_,        height_,
+                    row_bytes_,          runs_.data(),  pixels_.data(), classed_.data(),
+                    class_first_.data()};
   }
 
  private:

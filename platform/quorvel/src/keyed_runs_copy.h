@@ -72,8 +72,9 @@ inline void copy_fixed(std::uint8_t* dst, const std::uint8_t* src, std::size_t n
 // Every run of classes kClass and up in [first[c], last[c]) for each class
 // c; rows count from the rectangle's top, bytes from its left.
 template <std::size_t kBytes, std::size_t kLibraryFrom, std::size_t kClass>
-inline void copy_classes(const RunsView& view, const std::uint32_t* first, const std::uint32_t* last,
-                         std::uint8_t* dst, std::size_t dst_pitch, std::size_t left) {
+inline void copy_classes(const RunsView& view, const std::uint32_t* first,
+                         const std::uint32_t* last, std::uint8_t* dst, std::size_t dst_pitch,
+                         std::size_t left) {
   if constexpr (kClass < kRunClasses) {
     constexpr std::size_t kHalfMost = std::size_t{2} << kClass;  // half the class's longest run
     constexpr std::size_t kMove = kHalfMost < kBytes ? kHalfMost : kBytes;
@@ -83,7 +84,8 @@ inline void copy_classes(const RunsView& view, const std::uint32_t* first, const
       const std::uint8_t* const s = view.pixels + run->packed;
       // A class whose every run reaches kLibraryFrom goes to the library
       // whole, as does the unbounded last class.
-      if constexpr (kClass + 1 == kRunClasses || (kLibraryFrom != 0 && kHalfMost + 2 >= kLibraryFrom)) {
+      if constexpr (kClass + 1 == kRunClasses ||
+                    (kLibraryFrom != 0 && kHalfMost + 2 >= kLibraryFrom)) {
         copy_visible<kBytes, kLibraryFrom>(d, s, run->length);
       } else {
         copy_fixed<kMove, kHalfMost / kMove>(d, s, run->length);
@@ -116,12 +118,14 @@ void blit_runs(const RunsView& view, std::uint8_t* dst, std::size_t dst_pitch, s
       copy_classes<kBytes, kLibraryFrom, 0>(view, first, last, dst, dst_pitch, left);
       return;
     }
-    const std::uint32_t* const firsts = view.block_first + left / kRunBlockBytes * view.height + top;
+    const std::uint32_t* const firsts =
+        view.block_first + left / kRunBlockBytes * view.height + top;
     const std::uint32_t* const lasts = view.block_first + right_entry * view.height + top;
     for (std::size_t y = 0; y < rows; ++y, dst += dst_pitch) {
       const VisibleRun* const end = runs + lasts[y];
       for (const VisibleRun* run = runs + firsts[y]; run != end; ++run)
-        copy_visible<kBytes, kLibraryFrom>(dst + (run->start - left), pixels + run->packed, run->length);
+        copy_visible<kBytes, kLibraryFrom>(dst + (run->start - left), pixels + run->packed,
+                                           run->length);
     }
     return;
   }
@@ -135,7 +139,8 @@ void blit_runs(const RunsView& view, std::uint8_t* dst, std::size_t dst_pitch, s
       const std::size_t from = run->start > left ? run->start : left;
       const std::size_t run_end = std::size_t{run->start} + run->length;
       const std::size_t to = run_end < right ? run_end : right;
-      copy_visible<kBytes, kLibraryFrom>(dst + (from - left), pixels + run->packed + (from - run->start), to - from);
+      copy_visible<kBytes, kLibraryFrom>(dst + (from - left),
+                                         pixels + run->packed + (from - run->start), to - from);
     }
   }
 }

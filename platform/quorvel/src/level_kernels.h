@@ -22,11 +22,13 @@ struct KeyRange {
 };
 
 // One row, as KeyedRowFn does it.
-using RangeRowFn = void (*)(std::uint8_t* dst, const std::uint8_t* src, std::size_t pixels, KeyRange key);
+using RangeRowFn = void (*)(std::uint8_t* dst, const std::uint8_t* src, std::size_t pixels,
+                            KeyRange key);
 // Rows of a rectangle between two separate surfaces, which never overlap,
 // one row after another; each row as its row kernel would do it.
 using RangeRectFn = void (*)(std::uint8_t* dst, std::size_t dst_pitch, const std::uint8_t* src,
-                             std::size_t src_pitch, std::size_t pixels, std::size_t rows, KeyRange key);
+                             std::size_t src_pitch, std::size_t pixels, std::size_t rows,
+                             KeyRange key);
 
 // row_kernels_baseline.cpp: any processor.
 void keyed16_baseline(std::uint8_t* dst, const std::uint8_t* src, std::size_t pixels, KeyRange key);
@@ -44,8 +46,8 @@ void runs_avx2(const RunsView& runs, std::uint8_t* dst, std::size_t dst_pitch, s
 // row_kernels_avx512.cpp: masked stores on 256-bit vectors.
 void keyed16_avx512(std::uint8_t* dst, const std::uint8_t* src, std::size_t pixels, KeyRange key);
 void keyed32_avx512(std::uint8_t* dst, const std::uint8_t* src, std::size_t pixels, KeyRange key);
-void keyed16_rect_avx512(std::uint8_t* dst, std::size_t dst_pitch, const std::uint8_t* src, std::size_t src_pitch,
-                         std::size_t pixels, std::size_t rows, KeyRange key);
+void keyed16_rect_avx512(std::uint8_t* dst, std::size_t dst_pitch, const std::uint8_t* src,
+                         std::size_t src_pitch, std::size_t pixels, std::size_t rows, KeyRange key);
 #endif
 
 }  // namespace platform::quorvel::detail

@@ -11,19 +11,32 @@ namespace {
 
 std::string refusal_words(HRESULT hr) {
   switch (hr) {
-    case QVERR_INVALIDMODE: return "the display offers no such mode";
-    case QVERR_NOEXCLUSIVEMODE: return "the window does not have the screen to itself";
-    case QVERR_EXCLUSIVEMODEALREADYSET: return "another display object has the screen to itself";
-    case QVERR_HWNDALREADYSET: return "the screen is already taken for another window";
-    case QVERR_NOHWND: return "no window was named";
-    case QVERR_INVALIDPARAMS: return "the request is not one the device takes";
-    case QVERR_INVALIDCAPS: return "the device makes no surface with those capabilities";
-    case QVERR_INVALIDPIXELFORMAT: return "the pixel format is not the display mode's";
-    case QVERR_UNSUPPORTED: return "the device does not do that";
-    case QVERR_OUTOFMEMORY: return "out of memory";
-    case QVERR_PRIMARYSURFACEALREADYEXISTS: return "the screen's surfaces already exist";
-    case QVERR_GENERIC: return "the host could not show the window full screen";
-    default: break;
+    case QVERR_INVALIDMODE:
+      return "the display offers no such mode";
+    case QVERR_NOEXCLUSIVEMODE:
+      return "the window does not have the screen to itself";
+    case QVERR_EXCLUSIVEMODEALREADYSET:
+      return "another display object has the screen to itself";
+    case QVERR_HWNDALREADYSET:
+      return "the screen is already taken for another window";
+    case QVERR_NOHWND:
+      return "no window was named";
+    case QVERR_INVALIDPARAMS:
+      return "the request is not one the device takes";
+    case QVERR_INVALIDCAPS:
+      return "the device makes no surface with those capabilities";
+    case QVERR_INVALIDPIXELFORMAT:
+      return "the pixel format is not the display mode's";
+    case QVERR_UNSUPPORTED:
+      return "the device does not do that";
+    case QVERR_OUTOFMEMORY:
+      return "out of memory";
+    case QVERR_PRIMARYSURFACEALREADYEXISTS:
+      return "the screen's surfaces already exist";
+    case QVERR_GENERIC:
+      return "the host could not show the window full screen";
+    default:
+      break;
   }
   char code[32];
   std::snprintf(code, sizeof code, "error 0x%08X", static_cast<unsigned>(hr));
@@ -47,7 +60,8 @@ void note_refused_surface(HRESULT hr, const QVSURFACEDESC2& desc) {
     startup::note_failure("the screen's surfaces could not be made: " + refusal_words(hr));
     return;
   }
-  startup::note_failure("no " + std::to_string(desc.dwWidth) + " x " + std::to_string(desc.dwHeight) +
+  startup::note_failure("no " + std::to_string(desc.dwWidth) + " x " +
+                        std::to_string(desc.dwHeight) +
                         " surface could be made for a picture: " + refusal_words(hr));
 }
 

@@ -28,8 +28,8 @@ bool rows_apart(const std::uint8_t* dst, const std::uint8_t* src, std::size_t by
 }
 
 // One row of separate rows; the key range is already clamped and not empty.
-[[gnu::always_inline]] inline void keyed16_row(
-    std::uint8_t* dst, const std::uint8_t* src, std::size_t n, __m256i lo, __m256i span) {
+[[gnu::always_inline]] inline void keyed16_row(std::uint8_t* dst, const std::uint8_t* src,
+                                               std::size_t n, __m256i lo, __m256i span) {
   constexpr std::size_t kLanes = 16;
   // A partial first vector brings the stores to a 32-byte boundary: a store
   // split over two cache lines costs about two, a split load far less.
@@ -65,11 +65,12 @@ void keyed16_avx512(std::uint8_t* dst, const std::uint8_t* src, std::size_t n, K
 }
 
 // The key is set up once for the whole rectangle, not once a row.
-void keyed16_rect_avx512(std::uint8_t* dst, std::size_t dst_pitch, const std::uint8_t* src, std::size_t src_pitch,
-                         std::size_t n, std::size_t rows, KeyRange key) {
+void keyed16_rect_avx512(std::uint8_t* dst, std::size_t dst_pitch, const std::uint8_t* src,
+                         std::size_t src_pitch, std::size_t n, std::size_t rows, KeyRange key) {
   const __m256i lo = _mm256_set1_epi16(static_cast<short>(key.low));
   const __m256i span = _mm256_set1_epi16(static_cast<short>(key.high - key.low));
-  for (std::size_t y = 0; y < rows; ++y) keyed16_row(dst + y * dst_pitch, src + y * src_pitch, n, lo, span);
+  for (std::size_t y = 0; y < rows; ++y)
+    keyed16_row(dst + y * dst_pitch, src + y * src_pitch, n, lo, span);
 }
 
 void keyed32_avx512(std::uint8_t* dst, const std::uint8_t* src, std::size_t n, KeyRange key) {

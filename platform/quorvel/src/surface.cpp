@@ -50,9 +50,9 @@ HRESULT Surface::create(const std::shared_ptr<DeviceCore>& core, const SurfaceRe
   if (request.kind == SurfaceRequest::Kind::Offscreen) {
     const auto layout = layout_for(request.width, request.height, mode.format);
     if (!layout) return QVERR_INVALIDPARAMS;
-    made = new (std::nothrow) Surface(core, Role::Offscreen, mode.format,
-                                      QVSCAPS_OFFSCREENPLAIN | QVSCAPS_SYSTEMMEMORY,
-                                      request.width, request.height);
+    made = new (std::nothrow)
+        Surface(core, Role::Offscreen, mode.format, QVSCAPS_OFFSCREENPLAIN | QVSCAPS_SYSTEMMEMORY,
+                request.width, request.height);
     if (made == nullptr) return QVERR_OUTOFMEMORY;
     if (!PixelBuffer::allocate(layout.value(), made->buffer_)) {
       delete made;
@@ -65,14 +65,14 @@ HRESULT Surface::create(const std::shared_ptr<DeviceCore>& core, const SurfaceRe
     const auto layout = layout_for(mode.width, mode.height, mode.format);
     if (!layout) return QVERR_INVALIDMODE;
     const DWORD three_d = request.three_d ? QVSCAPS_3DDEVICE : 0;
-    made = new (std::nothrow) Surface(core, Role::Primary, mode.format,
-                                      QVSCAPS_PRIMARYSURFACE | QVSCAPS_FRONTBUFFER | kChainCaps |
-                                          three_d,
-                                      mode.width, mode.height);
+    made = new (std::nothrow)
+        Surface(core, Role::Primary, mode.format,
+                QVSCAPS_PRIMARYSURFACE | QVSCAPS_FRONTBUFFER | kChainCaps | three_d, mode.width,
+                mode.height);
     if (made == nullptr) return QVERR_OUTOFMEMORY;
-    Surface* back = new (std::nothrow) Surface(core, Role::BackBuffer, mode.format,
-                                               QVSCAPS_BACKBUFFER | kChainCaps | three_d,
-                                               mode.width, mode.height);
+    Surface* back = new (std::nothrow)
+        Surface(core, Role::BackBuffer, mode.format, QVSCAPS_BACKBUFFER | kChainCaps | three_d,
+                mode.width, mode.height);
     if (back == nullptr) {
       delete made;
       return QVERR_OUTOFMEMORY;

@@ -82,8 +82,8 @@ class Surface final : public IQuorvelSurface7 {
   }
   void key_changed();
   SourcePath source_path();
-  void copy_plain(const std::uint8_t* from_row, std::size_t src_pitch, std::uint8_t* to_row, std::size_t rows,
-                  std::size_t row_bytes, bool bottom_up);
+  void copy_plain(const std::uint8_t* from_row, std::size_t src_pitch, std::uint8_t* to_row,
+                  std::size_t rows, std::size_t row_bytes, bool bottom_up);
   void describe(QVSURFACEDESC2& desc) const;
   void end_chain();
   void detach();
@@ -107,7 +107,7 @@ class Surface final : public IQuorvelSurface7 {
   std::optional<KeyRange> range_;  // the key as the kernels take it
   const FormatKernels& kernels_;
   SourcePath path_ = SourcePath::Plain;
-  KeyedRuns runs_;  // as a keyed source, on path Runs
+  KeyedRuns runs_;                      // as a keyed source, on path Runs
   IQuorvelClipper* clipper_ = nullptr;  // one reference held
   Surface* back_buffer_ = nullptr;      // primary: its back buffer
   Surface* primary_ = nullptr;          // back buffer: the primary it belongs to

@@ -58,8 +58,9 @@ HRESULT Surface::BltFast(DWORD dwX, DWORD dwY, IQuorvelSurface7* lpSrcSurface, L
   switch (keyed ? src->source_path() : SourcePath::Plain) {
     case SourcePath::Runs:
       // The runs are a copy of the source's pixels: right for any overlap.
-      src->kernels_.run_blit(src->runs_.view(), to_row, dst_pitch, static_cast<std::size_t>(r.left) * bpp,
-                             row_bytes, static_cast<std::size_t>(r.top), h);
+      src->kernels_.run_blit(src->runs_.view(), to_row, dst_pitch,
+                             static_cast<std::size_t>(r.left) * bpp, row_bytes,
+                             static_cast<std::size_t>(r.top), h);
       break;
     case SourcePath::Select:
       // Two surfaces never overlap, so their rows can go to the kernel in one call.
@@ -69,7 +70,8 @@ HRESULT Surface::BltFast(DWORD dwX, DWORD dwY, IQuorvelSurface7* lpSrcSurface, L
       }
       for (std::size_t i = 0; i < h; ++i) {
         const std::size_t row = bottom_up ? h - 1 - i : i;
-        src->kernels_.keyed_row(to_row + row * dst_pitch, from_row + row * src_pitch, w, *src->range_);
+        src->kernels_.keyed_row(to_row + row * dst_pitch, from_row + row * src_pitch, w,
+                                *src->range_);
       }
       break;
     case SourcePath::Plain:
@@ -95,14 +97,16 @@ void Surface::copy_plain(const std::uint8_t* from_row, std::size_t src_pitch, st
 }
 
 void Surface::key_changed() {
-  range_ = has_key_ ? clamp_key(format_, key_.dwColorSpaceLowValue, key_.dwColorSpaceHighValue) : std::nullopt;
+  range_ = has_key_ ? clamp_key(format_, key_.dwColorSpaceLowValue, key_.dwColorSpaceHighValue)
+                    : std::nullopt;
   path_ = range_ ? SourcePath::Unchosen : SourcePath::Plain;
 }
 
 Surface::SourcePath Surface::source_path() {
   if (path_ == SourcePath::Unchosen) {
-    const KeyedPicture picture{buffer_.data(), buffer_.layout().pitch, width_, height_, format_, range_->low,
-                               range_->high};
+    const KeyedPicture picture{
+        buffer_.data(), buffer_.layout().pitch, width_, height_, format_, range_->low,
+        range_->high};
     path_ = runs_.prepare(picture) ? SourcePath::Runs : SourcePath::Select;
   }
   return path_;

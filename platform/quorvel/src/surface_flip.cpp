@@ -65,9 +65,9 @@ HRESULT Surface::present_front() {
     }
     frame = &frame565_;
   }
-  platform::host::current().present(platform::host::FrameView{
-      reinterpret_cast<const std::uint16_t*>(frame->data()), w, h,
-      static_cast<std::ptrdiff_t>(frame->layout().pitch)});
+  platform::host::current().present(
+      platform::host::FrameView{reinterpret_cast<const std::uint16_t*>(frame->data()), w, h,
+                                static_cast<std::ptrdiff_t>(frame->layout().pitch)});
   return QV_OK;
 }
 

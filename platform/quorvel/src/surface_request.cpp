@@ -8,12 +8,11 @@ namespace platform::quorvel::detail {
 
 namespace {
 
-constexpr DWORD kKnownFlags = QVSD_CAPS | QVSD_HEIGHT | QVSD_WIDTH | QVSD_BACKBUFFERCOUNT |
-                              QVSD_PIXELFORMAT | QVSD_CKSRCBLT;
+constexpr DWORD kKnownFlags =
+    QVSD_CAPS | QVSD_HEIGHT | QVSD_WIDTH | QVSD_BACKBUFFERCOUNT | QVSD_PIXELFORMAT | QVSD_CKSRCBLT;
 constexpr DWORD kKnownCaps = QVSCAPS_BACKBUFFER | QVSCAPS_COMPLEX | QVSCAPS_FLIP |
-                             QVSCAPS_FRONTBUFFER | QVSCAPS_OFFSCREENPLAIN |
-                             QVSCAPS_PRIMARYSURFACE | QVSCAPS_SYSTEMMEMORY | QVSCAPS_3DDEVICE |
-                             QVSCAPS_VIDEOMEMORY;
+                             QVSCAPS_FRONTBUFFER | QVSCAPS_OFFSCREENPLAIN | QVSCAPS_PRIMARYSURFACE |
+                             QVSCAPS_SYSTEMMEMORY | QVSCAPS_3DDEVICE | QVSCAPS_VIDEOMEMORY;
 
 HRESULT parse_primary(const QVSURFACEDESC2& desc, SurfaceRequest& out) {
   const DWORD caps = desc.qvsCaps.dwCaps;

@@ -14,7 +14,7 @@ namespace platform::quorvel::detail {
 struct SurfaceRequest {
   enum class Kind { Primary, Offscreen };
   Kind kind = Kind::Offscreen;
-  std::uint32_t width = 0;   // offscreen only; a primary takes the mode's size
+  std::uint32_t width = 0;  // offscreen only; a primary takes the mode's size
   std::uint32_t height = 0;
   bool three_d = false;
   bool has_key = false;

@@ -51,7 +51,8 @@ CommandLine read_command_line(std::span<const std::string_view> arguments) {
         known = true;
         break;
       }
-      if (option.size() != row.key.size() + 2 || !option.starts_with("--") || !option.ends_with(row.key))
+      if (option.size() != row.key.size() + 2 || !option.starts_with("--") ||
+          !option.ends_with(row.key))
         continue;
       known = true;
       if (!has_value) {

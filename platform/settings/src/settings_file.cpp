@@ -48,7 +48,8 @@ FileRead read_settings_file(const std::string& path) {
   // Non-blocking: a FIFO in the file's place must not hold the start up.
   const Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
   if (fd.get() < 0) {
-    if (errno != ENOENT && errno != ENOTDIR) read.warning = path + ": " + std::strerror(errno) + "; not read";
+    if (errno != ENOENT && errno != ENOTDIR)
+      read.warning = path + ": " + std::strerror(errno) + "; not read";
     return read;
   }
   struct stat info {};

@@ -78,7 +78,9 @@ constexpr Row kRows[] = {
 };
 
 constexpr OtherVariable kOtherVariables[] = {
-    {"QUORVEL_CPU", "caps the blit kernels' processor level: baseline, avx2 or avx512 (default: the best the processor has)"},
+    {"QUORVEL_CPU",
+     "caps the blit kernels' processor level: baseline, avx2 or avx512 (default: the best the "
+     "processor has)"},
 };
 
 }  // namespace

@@ -8,7 +8,8 @@ namespace {
 
 // "--window[=SCALE]", "--scale=fit|integer|sharp|stretch", "--display=N".
 std::string option_form(const Row& row) {
-  const std::string value = row.number_name.empty() ? value_list(row) : std::string(row.number_name);
+  const std::string value =
+      row.number_name.empty() ? value_list(row) : std::string(row.number_name);
   std::string form = "--" + std::string(row.key);
   form += row.bare_value.empty() ? "=" + value : "[=" + value + "]";
   return form;
@@ -16,7 +17,8 @@ std::string option_form(const Row& row) {
 
 std::string values_line(const Row& row) {
   std::string text;
-  for (const std::string_view word : row.words) text += (text.empty() ? "" : ", ") + std::string(word);
+  for (const std::string_view word : row.words)
+    text += (text.empty() ? "" : ", ") + std::string(word);
   if (row.min <= row.max) {
     text += (text.empty() ? "" : ", ") + std::to_string(row.min) + "-" + std::to_string(row.max);
   }
@@ -48,7 +50,8 @@ std::string help_text(std::string_view file_path) {
     text += "\n      " + std::string(row.help);
     text += "\n      values: " + values_line(row) + "; default: " + std::string(row.default_value);
     const std::string option = "--" + std::string(row.key);
-    if (!row.bare_value.empty()) text += "\n      " + option + " alone is " + option + "=" + std::string(row.bare_value);
+    if (!row.bare_value.empty())
+      text += "\n      " + option + " alone is " + option + "=" + std::string(row.bare_value);
     if (!row.alias.empty())
       text += ", " + std::string(row.alias) + " is " + option + "=" + std::string(row.alias_value);
     text += "\n      " + std::string(row.variable) + "=VALUE, or \"" + std::string(row.key) +
@@ -61,9 +64,9 @@ std::string help_text(std::string_view file_path) {
   for (const OtherVariable& variable : other_variables())
     text += "  " + std::string(variable.name) + "\n      " + std::string(variable.help) + "\n";
   text += "\nSettings file: ";
-  text += file_path.empty() ? std::string("none (neither XDG_CONFIG_HOME nor HOME is set)") : std::string(file_path);
-  text +=
-      "\n  KEY = VALUE lines, # starts a comment; a bad line is named and left out.\n";
+  text += file_path.empty() ? std::string("none (neither XDG_CONFIG_HOME nor HOME is set)")
+                            : std::string(file_path);
+  text += "\n  KEY = VALUE lines, # starts a comment; a bad line is named and left out.\n";
   return text;
 }
 

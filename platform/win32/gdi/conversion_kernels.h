@@ -13,8 +13,8 @@ namespace {
 
 // Where the 8-bit channels go in each display format: the low bits each
 // drops, the shift to its place, the word it is stored in.
-template <int kRedDrop_, int kRedShift_, int kGreenDrop_, int kGreenShift_, int kBlueDrop_, int kBlueShift_,
-          class Word_>
+template <int kRedDrop_, int kRedShift_, int kGreenDrop_, int kGreenShift_, int kBlueDrop_,
+          int kBlueShift_, class Word_>
 struct Shifts {
   static constexpr int kRedDrop = kRedDrop_, kRedShift = kRedShift_;
   static constexpr int kGreenDrop = kGreenDrop_, kGreenShift = kGreenShift_;
@@ -55,7 +55,8 @@ template <class F, int kStep>
     const std::uint32_t green = pixel[1];
     const std::uint32_t red = pixel[2];
     const auto v = place_pixel<F>(red, green, blue);
-    std::memcpy(destination + sizeof(typename F::Word) * static_cast<std::size_t>(i), &v, sizeof(v));
+    std::memcpy(destination + sizeof(typename F::Word) * static_cast<std::size_t>(i), &v,
+                sizeof(v));
   }
 }
 

@@ -27,9 +27,9 @@ const Conversions kBaselineConversions = {
 const Conversions& conversions() {
   static const Conversions& chosen = []() -> const Conversions& {
     const Conversions* const rows[] = {
-        &kBaselineConversions,
+      &kBaselineConversions,
 #if defined(__x86_64__) || defined(__i386__)
-        &kAvx2Conversions,
+      &kAvx2Conversions,
 #endif
     };
     const cpu::Level wanted = cpu::level();

@@ -39,8 +39,9 @@ template <int kStep>
     const __m256i both = _mm256_inserti128_si256(
         _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(source))),
         _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + 12)), 1);
-    const __m256i spread = _mm256_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1,  //
-                                            0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
+    const __m256i spread =
+        _mm256_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1,  //
+                         0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
     return _mm256_shuffle_epi8(both, spread);
   }
 }
@@ -62,16 +63,19 @@ void encode_avx2(const std::uint8_t* source, int count, std::uint8_t* destinatio
     // Sixteen pixels read 16 * kStep bytes, and 24-bit groups 4 more.
     constexpr int kReach = kStep == 3 ? 18 : 16;
     for (; i + kReach <= count; i += 16) {
-      const std::uint8_t* at = source + static_cast<std::size_t>(kStep) * static_cast<std::size_t>(i);
+      const std::uint8_t* at =
+          source + static_cast<std::size_t>(kStep) * static_cast<std::size_t>(i);
       const __m256i low = word_lanes<F>(load8<kStep>(at));
       const __m256i high = word_lanes<F>(load8<kStep>(at + 8 * kStep));
       // Packing works within 128-bit halves; the permute puts the pixels back in order.
       const __m256i packed = _mm256_permute4x64_epi64(_mm256_packus_epi32(low, high), 0xD8);
-      _mm256_storeu_si256(reinterpret_cast<__m256i*>(destination + 2 * static_cast<std::size_t>(i)), packed);
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(destination + 2 * static_cast<std::size_t>(i)),
+                          packed);
     }
   }
-  encode_fixed_step<F, kStep>(source + static_cast<std::size_t>(kStep) * static_cast<std::size_t>(i), count - i,
-                              destination + sizeof(typename F::Word) * static_cast<std::size_t>(i));
+  encode_fixed_step<F, kStep>(
+      source + static_cast<std::size_t>(kStep) * static_cast<std::size_t>(i), count - i,
+      destination + sizeof(typename F::Word) * static_cast<std::size_t>(i));
 }
 
 }  // namespace

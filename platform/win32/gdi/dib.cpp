@@ -15,7 +15,8 @@ namespace {
 // The size of BITMAP on 32-bit Windows: the whole record on a 32-bit target
 // (the browser's), every field but the bits pointer on a 64-bit one.
 constexpr int kDocumentedBitmapSize = 24;
-static_assert(sizeof(BITMAP) == kDocumentedBitmapSize || offsetof(BITMAP, bmBits) == kDocumentedBitmapSize);
+static_assert(sizeof(BITMAP) == kDocumentedBitmapSize ||
+              offsetof(BITMAP, bmBits) == kDocumentedBitmapSize);
 
 bool masks_sound(std::uint16_t bit_count, const std::array<std::uint32_t, 3>& masks) {
   for (std::uint32_t mask : masks) {
@@ -42,7 +43,8 @@ std::uint32_t dib_stride(std::int32_t width, std::uint16_t bit_count) {
   return stride > 0xFFFFFFFFull ? 0 : static_cast<std::uint32_t>(stride);
 }
 
-HBITMAP make_dib_section(const DibRequest& request, void** bits, std::vector<std::uint8_t>* memory) {
+HBITMAP make_dib_section(const DibRequest& request, void** bits,
+                         std::vector<std::uint8_t>* memory) {
   if (bits != nullptr) *bits = nullptr;
   if (!depth_allowed(request.bit_count, request.compression)) return nullptr;
   // The most negative height has no positive counterpart.
@@ -71,8 +73,9 @@ HBITMAP make_dib_section(const DibRequest& request, void** bits, std::vector<std
     if (request.bit_count <= 8) {
       // Entries past the ones given are black, as an all-zero table is.
       bitmap.palette.assign(std::size_t{1} << request.bit_count, RGBQUAD{0, 0, 0, 0});
-      const std::size_t given = request.palette.size() < bitmap.palette.size() ? request.palette.size()
-                                                                           : bitmap.palette.size();
+      const std::size_t given = request.palette.size() < bitmap.palette.size()
+                                    ? request.palette.size()
+                                    : bitmap.palette.size();
       for (std::size_t i = 0; i < given; ++i) {
         bitmap.palette[i] = request.palette[i];
         bitmap.palette[i].rgbReserved = 0;
@@ -110,8 +113,10 @@ HBITMAP make_dib_section(const DibRequest& request, void** bits, std::vector<std
   header.biCompression = request.compression;
   header.biSizeImage = static_cast<DWORD>(bytes);
   header.biClrUsed = static_cast<DWORD>(request.bit_count <= 8 ? request.palette.size() : 0);
-  if (header.biClrUsed > bitmap.palette.size()) header.biClrUsed = static_cast<DWORD>(bitmap.palette.size());
-  if (request.bit_count > 8 && request.bit_count != 24) bitmap.bitfields = {masks[0], masks[1], masks[2]};
+  if (header.biClrUsed > bitmap.palette.size())
+    header.biClrUsed = static_cast<DWORD>(bitmap.palette.size());
+  if (request.bit_count > 8 && request.bit_count != 24)
+    bitmap.bitfields = {masks[0], masks[1], masks[2]};
 
   HBITMAP handle = add_bitmap(std::move(bitmap));
   if (handle != nullptr && bits != nullptr) *bits = find_bitmap(handle)->bits.data();
@@ -149,7 +154,8 @@ HBITMAP WINAPI CreateDIBSection(HDC, const BITMAPINFO* pbmi, UINT usage, void** 
   std::array<RGBQUAD, 256> table{};
   if (header.biBitCount <= 8) {
     const std::uint32_t entries = 1u << header.biBitCount;
-    const std::uint32_t used = header.biClrUsed == 0 || header.biClrUsed > entries ? entries : header.biClrUsed;
+    const std::uint32_t used =
+        header.biClrUsed == 0 || header.biClrUsed > entries ? entries : header.biClrUsed;
     std::memcpy(table.data(), after, used * sizeof(RGBQUAD));
     request.palette = std::span<const RGBQUAD>(table.data(), used);
   }
@@ -159,7 +165,8 @@ HBITMAP WINAPI CreateDIBSection(HDC, const BITMAPINFO* pbmi, UINT usage, void** 
 int WINAPI GetObjectA(HANDLE h, int c, LPVOID pv) {
   const Bitmap* bitmap = find_bitmap(h);
   if (bitmap == nullptr) return 0;
-  const int full = bitmap->dib_section ? static_cast<int>(sizeof(DIBSECTION)) : static_cast<int>(sizeof(BITMAP));
+  const int full =
+      bitmap->dib_section ? static_cast<int>(sizeof(DIBSECTION)) : static_cast<int>(sizeof(BITMAP));
   if (pv == nullptr) return full;
 
   BITMAP bm{};
@@ -168,7 +175,8 @@ int WINAPI GetObjectA(HANDLE h, int c, LPVOID pv) {
   bm.bmHeight = bitmap->target.height;
   // DIB rows are whole DWORDs; the stock bitmap reports the word-aligned
   // rows of a device-dependent bitmap, which has no bits pointer.
-  bm.bmWidthBytes = bitmap->dib_section ? static_cast<LONG>(dib_stride(bm.bmWidth, bitmap->target.bit_count)) : 2;
+  bm.bmWidthBytes =
+      bitmap->dib_section ? static_cast<LONG>(dib_stride(bm.bmWidth, bitmap->target.bit_count)) : 2;
   bm.bmPlanes = 1;
   bm.bmBitsPixel = bitmap->target.bit_count;
   bm.bmBits = bitmap->dib_section ? const_cast<std::uint8_t*>(bitmap->bits.data()) : nullptr;

@@ -31,6 +31,7 @@ std::uint32_t dib_stride(std::int32_t width, std::uint16_t bit_count);
 // `bits` receives the pixel memory when not null. `memory`, when it holds
 // exactly the section's bytes in the section's own row order, becomes its
 // pixels instead, so a picture already in memory is not copied.
-HBITMAP make_dib_section(const DibRequest& request, void** bits, std::vector<std::uint8_t>* memory = nullptr);
+HBITMAP make_dib_section(const DibRequest& request, void** bits,
+                         std::vector<std::uint8_t>* memory = nullptr);
 
 }  // namespace platform::gdi::detail

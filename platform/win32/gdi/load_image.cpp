@@ -135,11 +135,13 @@ Result<std::vector<std::uint8_t>> file_from_packed_dib(std::span<const std::uint
   }
   const std::uint64_t offset = 14 + std::uint64_t{header} + table;
   const std::uint64_t size = 14 + std::uint64_t{dib.size()};
-  if (offset > size || size > 0xFFFFFFFFull) return fail("the bitmap resource's colour table runs past its end");
+  if (offset > size || size > 0xFFFFFFFFull)
+    return fail("the bitmap resource's colour table runs past its end");
 
   std::vector<std::uint8_t> file(static_cast<std::size_t>(size));
   const auto put32 = [&file](std::size_t at, std::uint64_t v) {
-    for (int i = 0; i < 4; ++i) file[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(v >> (8 * i));
+    for (int i = 0; i < 4; ++i)
+      file[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(v >> (8 * i));
   };
   file[0] = 'B';
   file[1] = 'M';
@@ -153,12 +155,14 @@ Result<std::vector<std::uint8_t>> file_from_packed_dib(std::span<const std::uint
 Result<bool> check_size_asked(std::int32_t width, std::int32_t height) {
   const std::string size = std::to_string(width) + " x " + std::to_string(height);
   if (width > bmp::kMaxDimension || height > bmp::kMaxDimension) {
-    return fail("a size of " + size + " exceeds the limit of " + std::to_string(bmp::kMaxDimension));
+    return fail("a size of " + size + " exceeds the limit of " +
+                std::to_string(bmp::kMaxDimension));
   }
-  const std::uint64_t pixels = static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height);
+  const std::uint64_t pixels =
+      static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height);
   if (pixels > bmp::kMaxPixels) {
-    return fail("a size of " + size + " is " + std::to_string(pixels) + " pixels, more than the limit of " +
-                std::to_string(bmp::kMaxPixels));
+    return fail("a size of " + size + " is " + std::to_string(pixels) +
+                " pixels, more than the limit of " + std::to_string(bmp::kMaxPixels));
   }
   return true;
 }
@@ -212,7 +216,8 @@ HBITMAP load_bitmap(std::span<const std::uint8_t> file, int width, int height) {
   // 0 keeps the picture's own size on that axis.
   const std::int32_t want_width = width == 0 ? header.value().width : width;
   const std::int32_t want_height = height == 0 ? header.value().height : height;
-  if (auto fits = check_size_asked(want_width, want_height); !fits) return refuse(fits.error().reason);
+  if (auto fits = check_size_asked(want_width, want_height); !fits)
+    return refuse(fits.error().reason);
 
   Result<bmp::Image> decoded = bmp::decode(file);
   if (!decoded) return refuse(decoded.error().reason);
@@ -231,8 +236,8 @@ HBITMAP load_bitmap(std::span<const std::uint8_t> file, int width, int height) {
   request.palette = std::span<const RGBQUAD>(own->palette);
   HBITMAP scaled = detail::make_dib_section(request, nullptr);
   if (scaled != nullptr) {
-    detail::stretch(detail::find_bitmap(scaled)->target, 0, 0, want_width, want_height, own->target, 0, 0,
-                    image.width, image.height);
+    detail::stretch(detail::find_bitmap(scaled)->target, 0, 0, want_width, want_height, own->target,
+                    0, 0, image.width, image.height);
   }
   detail::remove(bitmap);
   if (scaled == nullptr) return refuse("no DIB section can hold the picture at the size asked for");
@@ -254,7 +259,8 @@ HANDLE WINAPI LoadImageA(HINSTANCE hInst, LPCSTR name, UINT type, int cx, int cy
   if (resource == nullptr) return refuse("no bitmap resource " + platform::gdi::describe(name));
   const auto* data = static_cast<const std::uint8_t*>(LockResource(LoadResource(hInst, resource)));
   const DWORD size = SizeofResource(hInst, resource);
-  auto file = platform::gdi::file_from_packed_dib(std::span<const std::uint8_t>(data, data ? size : 0));
+  auto file =
+      platform::gdi::file_from_packed_dib(std::span<const std::uint8_t>(data, data ? size : 0));
   if (!file) return refuse(file.error().reason);
   return platform::gdi::load_bitmap(file.value(), cx, cy);
 }

@@ -20,14 +20,14 @@ struct Bitmap {
   std::vector<RGBQUAD> palette;
   BITMAPINFOHEADER header{};  // what GetObjectA reports (biHeight keeps its sign)
   std::array<DWORD, 3> bitfields{};
-  bool dib_section = true;    // false only for the stock 1 x 1 monochrome bitmap
+  bool dib_section = true;  // false only for the stock 1 x 1 monochrome bitmap
   HDC selected_into = nullptr;
 };
 
 struct DeviceContext {
-  bool memory = true;          // a memory DC draws into its selected bitmap
-  Target target;               // otherwise this foreign memory
-  HBITMAP bitmap = nullptr;    // memory DCs: the bitmap selected now
+  bool memory = true;        // a memory DC draws into its selected bitmap
+  Target target;             // otherwise this foreign memory
+  HBITMAP bitmap = nullptr;  // memory DCs: the bitmap selected now
   int stretch_mode = BLACKONWHITE;
 };
 

@@ -118,8 +118,10 @@ Channel channel_of(std::uint32_t mask) {
 bool is_valid(const Target& target) {
   if (target.top_row == nullptr || target.width <= 0 || target.height <= 0) return false;
   if (!known_depth(target.bit_count)) return false;
-  const std::int64_t row_bytes = (static_cast<std::int64_t>(target.width) * target.bit_count + 7) / 8;
-  const std::int64_t stride = target.stride < 0 ? -static_cast<std::int64_t>(target.stride) : target.stride;
+  const std::int64_t row_bytes =
+      (static_cast<std::int64_t>(target.width) * target.bit_count + 7) / 8;
+  const std::int64_t stride =
+      target.stride < 0 ? -static_cast<std::int64_t>(target.stride) : target.stride;
   if (stride < row_bytes) return false;
   if (is_indexed(target.bit_count)) return target.palette != nullptr && target.palette_size > 0;
   if (target.bit_count == 16 || target.bit_count == 32) {
@@ -185,13 +187,17 @@ COLORREF colour_of(const Layout& layout, std::uint32_t raw) {
     // An index past the palette has no colour of its own: black.
     return raw < layout.palette_size ? colour_of_entry(layout.palette[raw]) : RGB(0, 0, 0);
   }
-  const auto channel = [raw](const Channel& c) { return expand((raw & c.mask) >> c.shift, c.width); };
+  const auto channel = [raw](const Channel& c) {
+    return expand((raw & c.mask) >> c.shift, c.width);
+  };
   return RGB(channel(layout.red), channel(layout.green), channel(layout.blue));
 }
 
 std::uint32_t raw_of(const Layout& layout, COLORREF colour) {
   if (layout.indexed) return nearest_index(layout, colour);
-  const auto place = [](std::uint8_t value, const Channel& c) { return narrow(value, c.width) << c.shift; };
+  const auto place = [](std::uint8_t value, const Channel& c) {
+    return narrow(value, c.width) << c.shift;
+  };
   return place(GetRValue(colour), layout.red) | place(GetGValue(colour), layout.green) |
          place(GetBValue(colour), layout.blue);
 }
@@ -208,7 +214,8 @@ void fetch_span(int bits, const std::uint8_t* row, std::int32_t x, int count, st
       for (int i = 0; i < count; ++i) raw[i] = load24(row + 3 * static_cast<std::ptrdiff_t>(x + i));
       return;
     case 32:
-      std::memcpy(raw, row + 4 * static_cast<std::ptrdiff_t>(x), 4 * static_cast<std::size_t>(count));
+      std::memcpy(raw, row + 4 * static_cast<std::ptrdiff_t>(x),
+                  4 * static_cast<std::size_t>(count));
       return;
     default:
       for (int i = 0; i < count; ++i) raw[i] = load_packed(row, x + i, bits);
@@ -257,7 +264,8 @@ void store_span(int bits, std::uint8_t* row, std::int32_t x, int count, const st
       }
       return;
     case 32:
-      std::memcpy(row + 4 * static_cast<std::ptrdiff_t>(x), raw, 4 * static_cast<std::size_t>(count));
+      std::memcpy(row + 4 * static_cast<std::ptrdiff_t>(x), raw,
+                  4 * static_cast<std::size_t>(count));
       return;
     default:
       for (int i = 0; i < count; ++i) store_packed(row, x + i, bits, raw[i]);
@@ -267,7 +275,8 @@ void store_span(int bits, std::uint8_t* row, std::int32_t x, int count, const st
 
 Decoder::Decoder(const Layout& layout) : layout_(layout) {
   if (layout.indexed) {
-    for (std::uint32_t i = 0; i < layout.palette_size; ++i) palette_[i] = colour_of_entry(layout.palette[i]);
+    for (std::uint32_t i = 0; i < layout.palette_size; ++i)
+      palette_[i] = colour_of_entry(layout.palette[i]);
     return;
   }
   const Channel* channels[3] = {&layout.red, &layout.green, &layout.blue};

@@ -89,7 +89,8 @@ class Encoder {
   // red in their first three bytes (24 bits, 8-8-8 in 32) into `count`
   // pixels of a row starting at `destination`, skipping the COLORREF step.
   // Masked formats only.
-  void encode_bytes(const std::uint8_t* source, int step, int count, std::uint8_t* destination) const;
+  void encode_bytes(const std::uint8_t* source, int step, int count,
+                    std::uint8_t* destination) const;
 
  private:
   Layout layout_;

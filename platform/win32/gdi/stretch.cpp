@@ -109,7 +109,8 @@ class Converter {
   bool same() const { return same_; }
   // Byte-channel sources into masked formats skip the raw source values.
   bool from_bytes() const { return bytes_; }
-  void convert_bytes(const std::uint8_t* row, std::int64_t x, int count, std::uint8_t* destination) const {
+  void convert_bytes(const std::uint8_t* row, std::int64_t x, int count,
+                     std::uint8_t* destination) const {
     encoder_.encode_bytes(row + x * step_, step_, count, destination);
   }
   void convert(std::uint32_t* raw, int count) const {
@@ -153,9 +154,11 @@ void copy_rows(const Target& dst, const Target& src, const Axis& ax, const Axis&
         continue;
       }
       if (ax.identity()) {
-        fetch_span(src_bits, src_row, static_cast<std::int32_t>(x + ax.offset()), count, raw.data());
+        fetch_span(src_bits, src_row, static_cast<std::int32_t>(x + ax.offset()), count,
+                   raw.data());
       } else {
-        for (int i = 0; i < count; ++i) xs[static_cast<std::size_t>(i)] = static_cast<std::int32_t>(ax.source_of(x + i));
+        for (int i = 0; i < count; ++i)
+          xs[static_cast<std::size_t>(i)] = static_cast<std::int32_t>(ax.source_of(x + i));
         fetch_gather(src_bits, src_row, xs.data(), count, raw.data());
       }
       converter.convert(raw.data(), count);
@@ -197,8 +200,8 @@ void stretch(const Target& destination, int x, int y, int width, int height, con
 
 using namespace platform::gdi::detail;
 
-BOOL WINAPI StretchBlt(HDC hdcDest, int xDest, int yDest, int wDest, int hDest, HDC hdcSrc, int xSrc,
-                       int ySrc, int wSrc, int hSrc, DWORD rop) {
+BOOL WINAPI StretchBlt(HDC hdcDest, int xDest, int yDest, int wDest, int hDest, HDC hdcSrc,
+                       int xSrc, int ySrc, int wSrc, int hSrc, DWORD rop) {
   // Only plain copies; every stretching mode samples the nearest pixel.
   if (rop != SRCCOPY) return FALSE;
   const platform::gdi::Target* destination = target_of(hdcDest);
@@ -213,7 +216,8 @@ BOOL WINAPI StretchBlt(HDC hdcDest, int xDest, int yDest, int wDest, int hDest, 
 BOOL WINAPI BitBlt(HDC hdc, int x, int y, int cx, int cy, HDC hdcSrc, int x1, int y1, DWORD rop) {
   // An empty rectangle copies nothing and is no error.
   if (cx == 0 || cy == 0) {
-    return rop == SRCCOPY && target_of(hdc) != nullptr && target_of(hdcSrc) != nullptr ? TRUE : FALSE;
+    return rop == SRCCOPY && target_of(hdc) != nullptr && target_of(hdcSrc) != nullptr ? TRUE
+                                                                                       : FALSE;
   }
   return StretchBlt(hdc, x, y, cx, cy, hdcSrc, x1, y1, cx, cy, rop);
 }

@@ -99,11 +99,10 @@ typedef HANDLE HGLOBAL;
 #define MAKEWPARAM(l, h) static_cast<WPARAM>(static_cast<DWORD>(MAKELONG(l, h)))
 #define MAKELPARAM(l, h) static_cast<LPARAM>(static_cast<DWORD>(MAKELONG(l, h)))
 
-#define RGB(r, g, b)                                                   \
-  static_cast<COLORREF>(static_cast<BYTE>(r) |                         \
-                        (static_cast<DWORD>(static_cast<BYTE>(g)) << 8) | \
+#define RGB(r, g, b)                                                                             \
+  static_cast<COLORREF>(static_cast<BYTE>(r) | (static_cast<DWORD>(static_cast<BYTE>(g)) << 8) | \
                         (static_cast<DWORD>(static_cast<BYTE>(b)) << 16))
-#define GetRValue(c) static_cast<BYTE>((c) & 0xff)
+#define GetRValue(c) static_cast<BYTE>((c)&0xff)
 #define GetGValue(c) static_cast<BYTE>(((c) >> 8) & 0xff)
 #define GetBValue(c) static_cast<BYTE>(((c) >> 16) & 0xff)
 #define CLR_INVALID static_cast<COLORREF>(0xFFFFFFFFu)
@@ -460,8 +459,8 @@ HDC WINAPI CreateCompatibleDC(HDC hdc);
 HGDIOBJ WINAPI SelectObject(HDC hdc, HGDIOBJ h);
 BOOL WINAPI DeleteDC(HDC hdc);
 BOOL WINAPI DeleteObject(HGDIOBJ ho);
-BOOL WINAPI StretchBlt(HDC hdcDest, int xDest, int yDest, int wDest, int hDest, HDC hdcSrc, int xSrc,
-                       int ySrc, int wSrc, int hSrc, DWORD rop);
+BOOL WINAPI StretchBlt(HDC hdcDest, int xDest, int yDest, int wDest, int hDest, HDC hdcSrc,
+                       int xSrc, int ySrc, int wSrc, int hSrc, DWORD rop);
 BOOL WINAPI BitBlt(HDC hdc, int x, int y, int cx, int cy, HDC hdcSrc, int x1, int y1, DWORD rop);
 COLORREF WINAPI GetPixel(HDC hdc, int x, int y);
 COLORREF WINAPI SetPixel(HDC hdc, int x, int y, COLORREF color);

@@ -18,7 +18,8 @@
 namespace {
 
 // Where a 32-bit executable is normally based; never dereferenced.
-const HMODULE kExecutableModule = reinterpret_cast<HMODULE>(static_cast<std::uintptr_t>(0x00400000));
+const HMODULE kExecutableModule =
+    reinterpret_cast<HMODULE>(static_cast<std::uintptr_t>(0x00400000));
 
 std::optional<std::string>& path_override() {
   static std::optional<std::string> path;
@@ -35,7 +36,8 @@ std::string executable_path() {
 
 bool equal_ignoring_case(std::string_view a, std::string_view b) {
   return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-    return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+    return std::tolower(static_cast<unsigned char>(x)) ==
+           std::tolower(static_cast<unsigned char>(y));
   });
 }
 
@@ -57,9 +59,11 @@ HMODULE WINAPI GetModuleHandleA(LPCSTR lpModuleName) {
   const std::string path = executable_path();
   if (path.empty()) return nullptr;
   const std::size_t slash = path.find_last_of('\\');
-  const std::string_view name =
-      slash == std::string::npos ? std::string_view(path) : std::string_view(path).substr(slash + 1);
-  if (equal_ignoring_case(wanted, name) || equal_ignoring_case(wanted, path)) return kExecutableModule;
+  const std::string_view name = slash == std::string::npos
+                                    ? std::string_view(path)
+                                    : std::string_view(path).substr(slash + 1);
+  if (equal_ignoring_case(wanted, name) || equal_ignoring_case(wanted, path))
+    return kExecutableModule;
   return nullptr;
 }
 
@@ -74,7 +78,8 @@ DWORD WINAPI GetModuleFileNameA(HMODULE hModule, LPSTR lpFilename, DWORD nSize) 
   lpFilename[copied] = '\0';
   if (copied == path.size()) return static_cast<DWORD>(copied);
   // A program that cannot find its own folder cannot find its files.
-  platform::startup::note_failure("the program's path is longer than the " + std::to_string(nSize - 1) +
-                                  " characters it has room for (" + platform::win32::to_host_path(path) + ")");
+  platform::startup::note_failure("the program's path is longer than the " +
+                                  std::to_string(nSize - 1) + " characters it has room for (" +
+                                  platform::win32::to_host_path(path) + ")");
   return nSize;
 }

@@ -23,14 +23,16 @@ struct Key {
 };
 
 Key key_of(LPCSTR value) {
-  if (IS_INTRESOURCE(value)) return {true, static_cast<WORD>(reinterpret_cast<ULONG_PTR>(value)), {}};
+  if (IS_INTRESOURCE(value))
+    return {true, static_cast<WORD>(reinterpret_cast<ULONG_PTR>(value)), {}};
   const std::string_view text(value);
   if (text.size() > 1 && text[0] == '#') {
     unsigned id = 0;
     const char* first = text.data() + 1;
     const char* last = text.data() + text.size();
     const auto [end, error] = std::from_chars(first, last, id);
-    if (error == std::errc() && end == last && id <= 0xFFFF) return {true, static_cast<WORD>(id), {}};
+    if (error == std::errc() && end == last && id <= 0xFFFF)
+      return {true, static_cast<WORD>(id), {}};
   }
   return {false, 0, text};
 }
@@ -47,7 +49,9 @@ bool same(const Key& a, const Key& b) {
   return true;
 }
 
-bool is_executable(HMODULE module) { return module == nullptr || module == GetModuleHandleA(nullptr); }
+bool is_executable(HMODULE module) {
+  return module == nullptr || module == GetModuleHandleA(nullptr);
+}
 
 const Resource* entry_of(const void* handle) {
   for (const Resource& entry : platform::win32::module_resources()) {

@@ -20,9 +20,8 @@ void drop_focus_from(HWND root) {
 void send_size(HWND hwnd, WPARAM kind) {
   const Window* window = find_window(hwnd);
   if (!window) return;
-  const LPARAM size = kind == SIZE_MINIMIZED
-                          ? 0
-                          : MAKELPARAM(client_width(*window), client_height(*window));
+  const LPARAM size =
+      kind == SIZE_MINIMIZED ? 0 : MAKELPARAM(client_width(*window), client_height(*window));
   SendMessageA(hwnd, WM_SIZE, kind, size);
 }
 
@@ -164,8 +163,10 @@ HWND WINAPI SetFocus(HWND hWnd) {
   if (hWnd && !find_window(hWnd)) return nullptr;
   if (previous == hWnd) return previous;
   s.focus = hWnd;
-  if (find_window(previous)) SendMessageA(previous, WM_KILLFOCUS, reinterpret_cast<WPARAM>(hWnd), 0);
+  if (find_window(previous))
+    SendMessageA(previous, WM_KILLFOCUS, reinterpret_cast<WPARAM>(hWnd), 0);
   if (hWnd && s.focus == hWnd && find_window(hWnd))
-    SendMessageA(hWnd, WM_SETFOCUS, reinterpret_cast<WPARAM>(find_window(previous) ? previous : nullptr), 0);
+    SendMessageA(hWnd, WM_SETFOCUS,
+                 reinterpret_cast<WPARAM>(find_window(previous) ? previous : nullptr), 0);
   return previous;
 }

@@ -66,7 +66,8 @@ using namespace platform::win32::user;
 
 ATOM WINAPI RegisterClassExA(const WNDCLASSEXA* lpwcx) {
   if (!lpwcx) return 0;
-  if (lpwcx->cbSize != WNDCLASSEXA_DOCUMENTED_SIZE && lpwcx->cbSize != sizeof(WNDCLASSEXA)) return 0;
+  if (lpwcx->cbSize != WNDCLASSEXA_DOCUMENTED_SIZE && lpwcx->cbSize != sizeof(WNDCLASSEXA))
+    return 0;
   if (!lpwcx->lpfnWndProc) return 0;
   const LPCSTR name = lpwcx->lpszClassName;
   if (!name || IS_INTRESOURCE(name) || name[0] == '\0') return 0;
@@ -134,7 +135,8 @@ ULONG_PTR WINAPI GetClassLongPtrA(HWND hWnd, int nIndex) {
     default:
       break;
   }
-  if (nIndex >= 0 && static_cast<std::size_t>(nIndex) + sizeof(ULONG_PTR) <= window_class.extra.size()) {
+  if (nIndex >= 0 &&
+      static_cast<std::size_t>(nIndex) + sizeof(ULONG_PTR) <= window_class.extra.size()) {
     ULONG_PTR value = 0;
     std::memcpy(&value, window_class.extra.data() + nIndex, sizeof value);
     return value;

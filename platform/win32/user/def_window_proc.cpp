@@ -27,7 +27,8 @@ LRESULT set_cursor(HWND hwnd, WPARAM wparam, LPARAM lparam) {
   const Window* window = find_window(hwnd);
   if (!window) return FALSE;
   // A parent may choose the cursor for its children first.
-  if (window->child() && window->parent && SendMessageA(window->parent, WM_SETCURSOR, wparam, lparam))
+  if (window->child() && window->parent &&
+      SendMessageA(window->parent, WM_SETCURSOR, wparam, lparam))
     return TRUE;
   window = find_window(hwnd);
   if (!window || LOWORD(lparam) != HTCLIENT) return FALSE;

@@ -57,7 +57,8 @@ class HandleTable {
   std::vector<std::uintptr_t> handles() const {
     std::vector<std::uintptr_t> out;
     for (std::size_t i = 0; i < slots_.size(); ++i)
-      if (slots_[i].item) out.push_back(encode(static_cast<std::uint32_t>(i), slots_[i].generation));
+      if (slots_[i].item)
+        out.push_back(encode(static_cast<std::uint32_t>(i), slots_[i].generation));
     return out;
   }
 
@@ -65,7 +66,8 @@ class HandleTable {
   template <class F>
   void for_each(F&& f) const {
     for (std::size_t i = 0; i < slots_.size(); ++i)
-      if (slots_[i].item) f(encode(static_cast<std::uint32_t>(i), slots_[i].generation), *slots_[i].item);
+      if (slots_[i].item)
+        f(encode(static_cast<std::uint32_t>(i), slots_[i].generation), *slots_[i].item);
   }
 
   void clear() {

@@ -15,7 +15,8 @@ HWND window_of_host(platform::host::WindowId id) {
   if (id == 0) return nullptr;
   HWND found = nullptr;
   state().windows.for_each([&](std::uintptr_t, const Window& window) {
-    if (!found && !window.child() && !window.destroying && window.host_window == id) found = window.handle;
+    if (!found && !window.child() && !window.destroying && window.host_window == id)
+      found = window.handle;
   });
   return found;
 }
@@ -40,21 +41,25 @@ void on_key(const platform::host::Event& event, HWND hwnd, bool down) {
   if (event.alt) bits |= KF_ALTDOWN_LPARAM;
   if (was_down || !down) bits |= 1u << 30;
   if (!down) bits |= 1u << 31;
-  const UINT message = event.alt ? (down ? WM_SYSKEYDOWN : WM_SYSKEYUP) : (down ? WM_KEYDOWN : WM_KEYUP);
+  const UINT message =
+      event.alt ? (down ? WM_SYSKEYDOWN : WM_SYSKEYUP) : (down ? WM_KEYDOWN : WM_KEYUP);
   post(target, message, static_cast<WPARAM>(event.virtual_key), static_cast<LPARAM>(bits));
 }
 
 void on_mouse_move(const platform::host::Event& event, HWND hwnd) {
   State& s = state();
-  if (const Window* window = find_window(hwnd)) s.cursor_pos = client_to_screen(*window, event.x, event.y);
-  SendMessageA(hwnd, WM_SETCURSOR, reinterpret_cast<WPARAM>(hwnd), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+  if (const Window* window = find_window(hwnd))
+    s.cursor_pos = client_to_screen(*window, event.x, event.y);
+  SendMessageA(hwnd, WM_SETCURSOR, reinterpret_cast<WPARAM>(hwnd),
+               MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
   if (!find_window(hwnd)) return;
   WPARAM keys = 0;
   if (s.key_down[VK_SHIFT]) keys |= kMkShift;
   if (s.key_down[VK_CONTROL]) keys |= kMkControl;
   const LPARAM position = MAKELPARAM(event.x, event.y);
   // Moves pile up while nobody reads the queue; only the latest counts.
-  if (!s.posted.empty() && s.posted.back().message == WM_MOUSEMOVE && s.posted.back().hwnd == hwnd) {
+  if (!s.posted.empty() && s.posted.back().message == WM_MOUSEMOVE &&
+      s.posted.back().hwnd == hwnd) {
     s.posted.back() = make_message(hwnd, WM_MOUSEMOVE, keys, position);
     return;
   }

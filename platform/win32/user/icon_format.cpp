@@ -24,7 +24,8 @@ class Bytes {
     return static_cast<std::uint16_t>(data_[offset] | (data_[offset + 1] << 8));
   }
   std::uint32_t u32(std::size_t offset) const {
-    return static_cast<std::uint32_t>(data_[offset]) | (static_cast<std::uint32_t>(data_[offset + 1]) << 8) |
+    return static_cast<std::uint32_t>(data_[offset]) |
+           (static_cast<std::uint32_t>(data_[offset + 1]) << 8) |
            (static_cast<std::uint32_t>(data_[offset + 2]) << 16) |
            (static_cast<std::uint32_t>(data_[offset + 3]) << 24);
   }
@@ -51,7 +52,8 @@ Result<std::uint16_t> pick_icon_image(std::span<const std::uint8_t> group, int s
   if (bytes.u16(0) != 0 || bytes.u16(2) != 1) return fail("not an icon group");
   const std::size_t count = bytes.u16(4);
   if (count == 0) return fail("icon group lists no image");
-  if (!bytes.has(kGroupHeader, count * kGroupEntry)) return fail("icon group ends inside its directory");
+  if (!bytes.has(kGroupHeader, count * kGroupEntry))
+    return fail("icon group ends inside its directory");
 
   std::optional<std::uint16_t> best;
   int best_distance = 0;
@@ -79,7 +81,8 @@ Result<platform::host::Picture> decode_icon_image(std::span<const std::uint8_t> 
     return fail("compressed icon images are not supported");
   if (!bytes.has(0, kInfoHeader)) return fail("icon image shorter than its header");
   const std::uint32_t header_size = bytes.u32(0);
-  if (header_size < kInfoHeader || !bytes.has(0, header_size)) return fail("icon header size is wrong");
+  if (header_size < kInfoHeader || !bytes.has(0, header_size))
+    return fail("icon header size is wrong");
   const std::int32_t width = bytes.i32(4);
   const std::int32_t doubled_height = bytes.i32(8);
   const std::uint16_t planes = bytes.u16(12);
@@ -123,14 +126,16 @@ Result<platform::host::Picture> decode_icon_image(std::span<const std::uint8_t> 
   auto palette_colour = [&](std::size_t index) -> std::optional<std::uint32_t> {
     if (index >= palette_size) return std::nullopt;
     const std::size_t at = palette_at + index * 4;
-    return (std::uint32_t{bytes.u8(at + 2)} << 16) | (std::uint32_t{bytes.u8(at + 1)} << 8) | bytes.u8(at);
+    return (std::uint32_t{bytes.u8(at + 2)} << 16) | (std::uint32_t{bytes.u8(at + 1)} << 8) |
+           bytes.u8(at);
   };
 
   bool any_alpha = false;
   for (std::int32_t y = 0; y < height; ++y) {
     // Rows are stored bottom-up.
     const std::size_t row = colour_at + static_cast<std::size_t>(height - 1 - y) * colour_stride;
-    std::uint32_t* out = picture.argb.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
+    std::uint32_t* out =
+        picture.argb.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
     for (std::int32_t x = 0; x < width; ++x) {
       const auto ux = static_cast<std::size_t>(x);
       std::uint32_t pixel = 0;
@@ -150,12 +155,14 @@ Result<platform::host::Picture> decode_icon_image(std::span<const std::uint8_t> 
         case 16: {
           const std::uint16_t v = bytes.u16(row + ux * 2);
           const auto expand = [](unsigned five) { return (five << 3) | (five >> 2); };
-          pixel = (expand((v >> 10) & 0x1F) << 16) | (expand((v >> 5) & 0x1F) << 8) | expand(v & 0x1F);
+          pixel =
+              (expand((v >> 10) & 0x1F) << 16) | (expand((v >> 5) & 0x1F) << 8) | expand(v & 0x1F);
           break;
         }
         case 24: {
           const std::size_t at = row + ux * 3;
-          pixel = (std::uint32_t{bytes.u8(at + 2)} << 16) | (std::uint32_t{bytes.u8(at + 1)} << 8) | bytes.u8(at);
+          pixel = (std::uint32_t{bytes.u8(at + 2)} << 16) | (std::uint32_t{bytes.u8(at + 1)} << 8) |
+                  bytes.u8(at);
           break;
         }
         default: {
@@ -173,7 +180,8 @@ Result<platform::host::Picture> decode_icon_image(std::span<const std::uint8_t> 
   if (!any_alpha) {
     for (std::int32_t y = 0; y < height; ++y) {
       const std::size_t row = mask_at + static_cast<std::size_t>(height - 1 - y) * mask_stride;
-      std::uint32_t* out = picture.argb.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
+      std::uint32_t* out =
+          picture.argb.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
       for (std::int32_t x = 0; x < width; ++x) {
         const auto ux = static_cast<std::size_t>(x);
         const bool transparent = (bytes.u8(row + ux / 8) >> (7 - ux % 8)) & 1;

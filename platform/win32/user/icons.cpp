@@ -27,7 +27,8 @@ platform::host::Picture system_icon_picture() {
       const bool edge = x == 2 || x == 29 || y == 3 || y == 28;
       const bool title = y < 9;
       const std::uint32_t colour = edge ? 0xFF202020u : title ? 0xFF2050A0u : 0xFFF0F0F0u;
-      picture.argb[static_cast<std::size_t>(y) * kPreferredIconSize + static_cast<std::size_t>(x)] = colour;
+      picture.argb[static_cast<std::size_t>(y) * kPreferredIconSize + static_cast<std::size_t>(x)] =
+          colour;
     }
   }
   return picture;
@@ -66,7 +67,9 @@ std::span<const std::uint8_t> resource_bytes(HINSTANCE instance, LPCSTR name, LP
 
 }  // namespace
 
-const Icon* find_icon(HICON icon) { return state().icons.find(reinterpret_cast<std::uintptr_t>(icon)); }
+const Icon* find_icon(HICON icon) {
+  return state().icons.find(reinterpret_cast<std::uintptr_t>(icon));
+}
 
 }  // namespace platform::win32::user
 

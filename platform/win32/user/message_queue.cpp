@@ -58,8 +58,9 @@ bool peek(MSG* out, HWND filter, UINT min, UINT max, bool remove) {
   // WM_PAINT stays until the window is validated, whatever the flags say.
   HWND paint = nullptr;
   s.windows.for_each([&](std::uintptr_t, const Window& window) {
-    if (!paint && window.needs_paint && !window.destroying && window_matches(window.handle, filter) &&
-        IsWindowVisible(window.handle) && !IsIconic(root_of(window.handle)))
+    if (!paint && window.needs_paint && !window.destroying &&
+        window_matches(window.handle, filter) && IsWindowVisible(window.handle) &&
+        !IsIconic(root_of(window.handle)))
       paint = window.handle;
   });
   if (!paint) return false;

@@ -27,9 +27,10 @@ void add_to_update(Window& window, const RECT& area, bool erase) {
   if (!window.needs_paint || empty(window.update)) {
     window.update = clipped;
   } else {
-    window.update = RECT{std::min(window.update.left, clipped.left), std::min(window.update.top, clipped.top),
-                         std::max(window.update.right, clipped.right),
-                         std::max(window.update.bottom, clipped.bottom)};
+    window.update =
+        RECT{std::min(window.update.left, clipped.left), std::min(window.update.top, clipped.top),
+             std::max(window.update.right, clipped.right),
+             std::max(window.update.bottom, clipped.bottom)};
   }
   window.needs_paint = true;
   window.needs_erase = window.needs_erase || erase;
@@ -67,7 +68,9 @@ HDC make_paint_dc(Window& window) {
 
 }  // namespace
 
-void invalidate_all(Window& window, bool erase) { add_to_update(window, client_rect(window), erase); }
+void invalidate_all(Window& window, bool erase) {
+  add_to_update(window, client_rect(window), erase);
+}
 
 }  // namespace platform::win32::user
 
@@ -117,7 +120,9 @@ HDC WINAPI BeginPaint(HWND hWnd, LPPAINTSTRUCT lpPaint) {
   if (!dc) return nullptr;
   window->paint_dc = dc;
   lpPaint->hdc = dc;
-  if (erase) lpPaint->fErase = SendMessageA(hWnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0) ? FALSE : TRUE;
+  if (erase)
+    lpPaint->fErase =
+        SendMessageA(hWnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0) ? FALSE : TRUE;
   return dc;
 }
 

@@ -43,7 +43,8 @@ BOOL WINAPI TranslateMessage(const MSG* lpMsg) {
   if (lpMsg->message != WM_KEYDOWN && lpMsg->message != WM_SYSKEYDOWN) return FALSE;
   if (lpMsg->wParam > 0xFF) return FALSE;
   const State& s = state();
-  const int ch = character_of(static_cast<int>(lpMsg->wParam), s.key_down[VK_SHIFT], s.key_down[VK_CONTROL]);
+  const int ch =
+      character_of(static_cast<int>(lpMsg->wParam), s.key_down[VK_SHIFT], s.key_down[VK_CONTROL]);
   if (ch == 0) return FALSE;
   const UINT message = lpMsg->message == WM_SYSKEYDOWN ? WM_SYSCHAR : WM_CHAR;
   return post(lpMsg->hwnd, message, static_cast<WPARAM>(ch), lpMsg->lParam, true) ? TRUE : FALSE;

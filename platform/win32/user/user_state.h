@@ -21,8 +21,8 @@ namespace platform::win32::user {
 struct WindowClass {
   ATOM atom = 0;
   std::string name;
-  std::string menu_name;         // when the menu is named by a string
-  WNDCLASSEXA record{};          // as registered; its name pointers point into this object
+  std::string menu_name;  // when the menu is named by a string
+  WNDCLASSEXA record{};   // as registered; its name pointers point into this object
   std::vector<std::uint8_t> extra;
   int window_count = 0;
 };

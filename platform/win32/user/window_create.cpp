@@ -78,7 +78,8 @@ HWND WINAPI CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindow
          static_cast<int>(r.right - r.left), static_cast<int>(r.bottom - r.top)});
     if (record->host_window == 0) {
       // The host may have said why already; the first reason stays.
-      platform::startup::note_failure("the display could not make the window \"" + record->title + "\"");
+      platform::startup::note_failure("the display could not make the window \"" + record->title +
+                                      "\"");
       release_window(hwnd);
       return nullptr;
     }

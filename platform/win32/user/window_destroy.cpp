@@ -74,7 +74,8 @@ void reset_user_state() {
   user::State& s = user::state();
   // Removing rather than clearing keeps the generations, so handles from
   // before the reset stay stale after it.
-  for (const auto handle : s.windows.handles()) user::release_window(user::handle_cast<HWND>(handle));
+  for (const auto handle : s.windows.handles())
+    user::release_window(user::handle_cast<HWND>(handle));
   for (const auto handle : s.icons.handles()) s.icons.remove(handle);
   for (const auto& window_class : s.classes) {
     const HBRUSH brush = window_class->record.hbrBackground;

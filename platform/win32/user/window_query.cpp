@@ -45,8 +45,7 @@ int WINAPI GetWindowTextA(HWND hWnd, LPSTR lpString, int nMaxCount) {
     lpString[0] = '\0';
     return 0;
   }
-  const std::size_t count =
-      std::min(window->title.size(), static_cast<std::size_t>(nMaxCount - 1));
+  const std::size_t count = std::min(window->title.size(), static_cast<std::size_t>(nMaxCount - 1));
   std::memcpy(lpString, window->title.data(), count);
   lpString[count] = '\0';
   return static_cast<int>(count);

@@ -54,7 +54,8 @@ std::span<const Band> FrameDamage::update(const CheckedFrame& frame) {
   const auto row_bytes = static_cast<std::size_t>(width_) * 2;
   for (int y = 0; y < height_; ++y) {
     const std::uint16_t* in = row_of(frame, y);
-    std::uint16_t* kept = kept_.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width_);
+    std::uint16_t* kept =
+        kept_.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width_);
     if (std::memcmp(in, kept, row_bytes) == 0) continue;
     const int left = first_difference(in, kept, width_);
     const int right = last_difference(in, kept, left, width_);
@@ -80,7 +81,8 @@ void DamageUnion::reset(int height) {
 
 void DamageUnion::add(std::span<const Band> bands) {
   for (const Band& band : bands) {
-    for (int y = std::max(band.top, 0); y < band.bottom && y < static_cast<int>(rows_.size()); ++y) {
+    for (int y = std::max(band.top, 0); y < band.bottom && y < static_cast<int>(rows_.size());
+         ++y) {
       Span& row = rows_[static_cast<std::size_t>(y)];
       if (row.left == row.right) {
         row = Span{band.left, band.right};
@@ -97,7 +99,8 @@ void DamageUnion::clear() { std::fill(rows_.begin(), rows_.end(), Span{}); }
 std::span<const Band> DamageUnion::bands() {
   bands_.clear();
   for (std::size_t y = 0; y < rows_.size(); ++y) {
-    if (rows_[y].left < rows_[y].right) bands_.add(static_cast<int>(y), rows_[y].left, rows_[y].right);
+    if (rows_[y].left < rows_[y].right)
+      bands_.add(static_cast<int>(y), rows_[y].left, rows_[y].right);
   }
   return bands_.view();
 }

@@ -28,13 +28,14 @@ void fill_bars(SDL_Surface& surface, const Rect& shown) {
 
 }  // namespace
 
-bool FrameDrawer::draw(SDL_Surface& target, const CheckedFrame& frame, const ScaleBox& box, bool bars) {
+bool FrameDrawer::draw(SDL_Surface& target, const CheckedFrame& frame, const ScaleBox& box,
+                       bool bars) {
   Rect written;
   return draw(target, frame, box, bars, Band{0, frame.height, 0, frame.width}, written);
 }
 
-bool FrameDrawer::draw(SDL_Surface& target, const CheckedFrame& frame, const ScaleBox& box, bool bars,
-                       const Band& region, Rect& written) {
+bool FrameDrawer::draw(SDL_Surface& target, const CheckedFrame& frame, const ScaleBox& box,
+                       bool bars, const Band& region, Rect& written) {
   const Rect& shown = box.shown;
   if (shown.width <= 0 || shown.height <= 0 || shown.x < 0 || shown.y < 0 ||
       shown.width > target.w - shown.x || shown.height > target.h - shown.y)
@@ -72,7 +73,8 @@ bool FrameDrawer::draw_scaled(SDL_Surface& target, const CheckedFrame& frame, co
   return scaled;
 }
 
-bool FrameDrawer::draw_through_sdl(SDL_Surface& target, const CheckedFrame& frame, const Rect& shown) {
+bool FrameDrawer::draw_through_sdl(SDL_Surface& target, const CheckedFrame& frame,
+                                   const Rect& shown) {
   if (!staging_ || staging_->w != frame.width || staging_->h != frame.height) {
     staging_.reset(
         SDL_CreateRGBSurfaceWithFormat(0, frame.width, frame.height, 16, SDL_PIXELFORMAT_RGB565));
@@ -81,7 +83,8 @@ bool FrameDrawer::draw_through_sdl(SDL_Surface& target, const CheckedFrame& fram
   }
   auto* copy = static_cast<unsigned char*>(staging_->pixels);
   for (int y = 0; y < frame.height; ++y)
-    std::memcpy(copy + static_cast<std::ptrdiff_t>(y) * staging_->pitch, frame.row(y), frame.row_bytes());
+    std::memcpy(copy + static_cast<std::ptrdiff_t>(y) * staging_->pitch, frame.row(y),
+                frame.row_bytes());
   SDL_Rect rect{shown.x, shown.y, shown.width, shown.height};
   return SDL_BlitScaled(staging_.get(), nullptr, &target, &rect) == 0;
 }

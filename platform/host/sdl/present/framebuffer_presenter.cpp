@@ -17,7 +17,8 @@ namespace {
 
 class FramebufferPresenter final : public Presenter {
  public:
-  explicit FramebufferPresenter(std::unique_ptr<WindowPixels> pixels) : pixels_(std::move(pixels)) {}
+  explicit FramebufferPresenter(std::unique_ptr<WindowPixels> pixels)
+      : pixels_(std::move(pixels)) {}
 
   Path path() const override { return Path::CpuScaled; }
   bool vsync_trusted() const override { return false; }
@@ -94,8 +95,8 @@ class FramebufferPresenter final : public Presenter {
 
  private:
   struct Slot {
-    DamageUnion owed;    // what changed since this piece was last drawn
-    bool stale = true;   // holds nothing of use: bars and picture go whole
+    DamageUnion owed;   // what changed since this piece was last drawn
+    bool stale = true;  // holds nothing of use: bars and picture go whole
   };
 
   // The screen and every piece of memory hold nothing known.

@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Puts frames of a display mode on a fullscreen window, scaled as the user's
-// settings ask (fit by default: the aspect kept) with black bars around. Two ways: the window's own pixels
-// (SDL's framebuffer, or Wayland shared memory) with the host's scaler, or
-// an SDL renderer (a GPU's, or whatever GL there is when nothing else
-// works). Does not pace frames.
+// settings ask (fit by default: the aspect kept) with black bars around. Two ways: the window's own
+// pixels (SDL's framebuffer, or Wayland shared memory) with the host's scaler, or an SDL renderer
+// (a GPU's, or whatever GL there is when nothing else works). Does not pace frames.
 #pragma once
 
 #include <SDL.h>

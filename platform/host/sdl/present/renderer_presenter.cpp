@@ -73,12 +73,14 @@ class RendererPresenter final : public Presenter {
   // since a texture's rows are top-down.
   bool upload(const CheckedFrame& frame) {
     if (frame.top_down())
-      return SDL_UpdateTexture(texture_.get(), nullptr, frame.pixels, static_cast<int>(frame.pitch_bytes)) == 0;
+      return SDL_UpdateTexture(texture_.get(), nullptr, frame.pixels,
+                               static_cast<int>(frame.pitch_bytes)) == 0;
     void* memory = nullptr;
     int pitch = 0;
     if (SDL_LockTexture(texture_.get(), nullptr, &memory, &pitch) != 0) return false;
     auto* out = static_cast<unsigned char*>(memory);
-    for (int y = 0; y < frame.height; ++y, out += pitch) std::memcpy(out, frame.row(y), frame.row_bytes());
+    for (int y = 0; y < frame.height; ++y, out += pitch)
+      std::memcpy(out, frame.row(y), frame.row_bytes());
     SDL_UnlockTexture(texture_.get());
     return true;
   }
@@ -106,8 +108,8 @@ class RendererPresenter final : public Presenter {
   SDL_Texture* enlarged(const ScaleBox& box) {
     if (!SDL_RenderTargetSupported(renderer_.get())) return nullptr;
     if (!whole_ || whole_width_ != box.whole_width || whole_height_ != box.whole_height) {
-      whole_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
-                                     box.whole_width, box.whole_height));
+      whole_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888,
+                                     SDL_TEXTUREACCESS_TARGET, box.whole_width, box.whole_height));
       if (!whole_) return nullptr;
       SDL_SetTextureBlendMode(whole_.get(), SDL_BLENDMODE_NONE);
       SDL_SetTextureScaleMode(whole_.get(), SDL_ScaleModeLinear);
@@ -134,7 +136,8 @@ class RendererPresenter final : public Presenter {
 
 }  // namespace
 
-std::unique_ptr<Presenter> make_renderer_presenter(SdlPtr<SDL_Renderer> renderer, Clock::duration refresh) {
+std::unique_ptr<Presenter> make_renderer_presenter(SdlPtr<SDL_Renderer> renderer,
+                                                   Clock::duration refresh) {
   if (!renderer) return nullptr;
   SDL_RendererInfo info{};
   const bool vsync = SDL_GetRendererInfo(renderer.get(), &info) == 0 &&

@@ -51,7 +51,8 @@ extern "C" void on_close_signal(int signal_number) {
 
 void kick() {
   const std::uint64_t one = 1;
-  if (g_kick_fd >= 0) [[maybe_unused]] const ssize_t n = ::write(g_kick_fd, &one, sizeof one);
+  if (g_kick_fd >= 0) [[maybe_unused]]
+    const ssize_t n = ::write(g_kick_fd, &one, sizeof one);
 }
 
 void write_line(const std::string& line) {
@@ -141,9 +142,14 @@ void install_close_signals(std::chrono::milliseconds grace) {
   g_close_fd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
   g_kick_fd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
   pthread_t thread{};
-  const bool started =
-      g_close_fd >= 0 && g_kick_fd >= 0 &&
-      pthread_create(&thread, nullptr, [](void*) -> void* { watch(); return nullptr; }, nullptr) == 0;
+  const bool started = g_close_fd >= 0 && g_kick_fd >= 0 &&
+                       pthread_create(
+                           &thread, nullptr,
+                           [](void*) -> void* {
+                             watch();
+                             return nullptr;
+                           },
+                           nullptr) == 0;
   if (!started) {
     if (g_close_fd >= 0) ::close(g_close_fd);
     if (g_kick_fd >= 0) ::close(g_kick_fd);

@@ -26,7 +26,8 @@ constexpr int kRetryMs = 10;
 // Closes every descriptor in [from, to]; to < from closes none.
 void close_between(int from, int to) {
   if (to < from) return;
-  if (::syscall(SYS_close_range, static_cast<unsigned>(from), static_cast<unsigned>(to), 0u) == 0) return;
+  if (::syscall(SYS_close_range, static_cast<unsigned>(from), static_cast<unsigned>(to), 0u) == 0)
+    return;
   for (int fd = from; fd <= to; ++fd) ::close(fd);
 }
 
@@ -93,8 +94,8 @@ int give_back(const char* path, const char* number, int length, int nice) {
   return error;
 }
 
-[[noreturn]] void helper(pid_t parent, int control, int display, int close_fd, int wake, const char* path,
-                         const char* number, int length, int nice) {
+[[noreturn]] void helper(pid_t parent, int control, int display, int close_fd, int wake,
+                         const char* path, const char* number, int length, int nice) {
   // Killed with the thread that started it; a parent gone already has
   // left it to init.
   if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || ::getppid() != parent) ::_exit(0);

@@ -6,14 +6,12 @@
 // group its nice back. That is a small process of its own, forked while the
 // group is still at its normal nice, in a session (so a group) of its own.
 // It holds the display's connection, the close descriptor, an eventfd to
-// wake the program with and its end of a pipe, nothing else, and only polls them: the program's reads stay the
-// program's. At the first readable of either it writes the group's nice
-// back through /proc/<pid>/autogroup (any process of the same user may
-// raise a group to a nice it may have), retrying while the kernel refuses
-// changes that come less than a tenth of a second apart, and then waits for
-// its end: the pipe's hang-up, or its parent thread's end (it is killed
-// then), whichever comes first. It never outlives the program.
-// Linux only.
+// wake the program with and its end of a pipe, nothing else, and only polls them: the program's
+// reads stay the program's. At the first readable of either it writes the group's nice back through
+// /proc/<pid>/autogroup (any process of the same user may raise a group to a nice it may have),
+// retrying while the kernel refuses changes that come less than a tenth of a second apart, and then
+// waits for its end: the pipe's hang-up, or its parent thread's end (it is killed then), whichever
+// comes first. It never outlives the program. Linux only.
 #pragma once
 
 #include <sys/types.h>

@@ -136,7 +136,8 @@ bool proc_lists_every_process(std::string_view pid_namespace, std::string_view m
 bool session_group_ours_alone(const char* proc, pid_t self, bool lists_every_process) {
   if (!lists_every_process) return false;
   const std::string root(proc);
-  const std::optional<std::string> own = read_text((root + "/" + std::to_string(self) + "/autogroup").c_str());
+  const std::optional<std::string> own =
+      read_text((root + "/" + std::to_string(self) + "/autogroup").c_str());
   if (!own || own->empty()) return false;
   const std::string ours = group_name(*own);
   DIR* table = opendir(proc);
@@ -175,8 +176,9 @@ bool alone_in_session_group() {
   char link[64] = {};
   const ssize_t length = ::readlink("/proc/self/ns/pid", link, sizeof link - 1);
   const std::optional<std::string> mounts = read_text("/proc/self/mountinfo");
-  const bool every = length > 0 && mounts &&
-                     proc_lists_every_process(std::string_view(link, static_cast<std::size_t>(length)), *mounts);
+  const bool every =
+      length > 0 && mounts &&
+      proc_lists_every_process(std::string_view(link, static_cast<std::size_t>(length)), *mounts);
   return session_group_ours_alone("/proc", ::getpid(), every);
 }
 
@@ -219,7 +221,8 @@ void IdlePriority::set_idle(bool idle, int display) {
   const int policy = sched_getscheduler(0);
   // A real-time thread was put there on purpose; leave it be.
   const bool ordinary = policy == SCHED_OTHER || policy == SCHED_BATCH;
-  may_lower_thread_ = ordinary && sched_getparam(0, &param_) == 0 && this_thread_may_leave_idle_class();
+  may_lower_thread_ =
+      ordinary && sched_getparam(0, &param_) == 0 && this_thread_may_leave_idle_class();
   policy_ = policy;
   {
     const std::lock_guard<std::mutex> lock(mutex_);
@@ -289,7 +292,8 @@ void IdlePriority::restore_group() {
 
 void IdlePriority::kick() {
   const std::uint64_t one = 1;
-  if (kick_fd_ >= 0) [[maybe_unused]] const ssize_t n = ::write(kick_fd_, &one, sizeof one);
+  if (kick_fd_ >= 0) [[maybe_unused]]
+    const ssize_t n = ::write(kick_fd_, &one, sizeof one);
 }
 
 void IdlePriority::stop() {
@@ -338,7 +342,8 @@ void IdlePriority::watch() {
       timeout = static_cast<int>(std::clamp<long long>(left, 0, 60000));
     }
     if (restore_pending_) {
-      const int retry = static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(kRetry).count());
+      const int retry =
+          static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(kRetry).count());
       timeout = timeout < 0 ? retry : std::min(timeout, retry);
     }
     lock.unlock();
@@ -356,21 +361,26 @@ void IdlePriority::watch() {
     // The helper outside the group gave it back and kicked: a message or a
     // close came, which the program's own thread may have read already.
     int given_back = 0;
-    if (drained != 0 && group_lowered_ && group_->read_nice(given_back) && given_back == group_nice_) wake(false);
+    if (drained != 0 && group_lowered_ && group_->read_nice(given_back) &&
+        given_back == group_nice_)
+      wake(false);
     if (restore_pending_) restore_group();
     if (group_due_ && Clock::now() >= *group_due_) {
       group_due_.reset();
       int nice = 0;
       // One already at 19 or above needs nothing; one below 0 could not
       // come back without privilege.
-      const auto still_background = [&] { return idle_.load() && !awake_.load() && !for_good_.load(); };
+      const auto still_background = [&] {
+        return idle_.load() && !awake_.load() && !for_good_.load();
+      };
       if (still_background() && !group_lowered_ && group_->read_nice(nice) && nice >= 0 &&
           nice < kBackgroundGroupNice) {
         // The look through the process table and the helper's start take
         // a while: the program's thread must not wait for them meanwhile.
         const int display = display_;
         lock.unlock();
-        const bool guarded = group_->ours_alone() && group_->guard(nice, display, close_signal_fd(), kick_fd_);
+        const bool guarded =
+            group_->ours_alone() && group_->guard(nice, display, close_signal_fd(), kick_fd_);
         lock.lock();
         if (guarded && still_background() && !group_lowered_ && !group_due_ && !stopping_ &&
             group_->write_nice(kBackgroundGroupNice) == 0) {

@@ -18,8 +18,8 @@
 // a close signal. That thread is in the lowered group too, which beside
 // other busy groups waits its turn as well: while the group is lowered, a
 // helper process outside it (group_raiser.h) gives the group its nice back
-// at the first message or close, and the group is lowered only with one. The program then handles that at its normal priority, and
-// goes back to the idle class if it is still in the background.
+// at the first message or close, and the group is lowered only with one. The program then handles
+// that at its normal priority, and goes back to the idle class if it is still in the background.
 //
 // Does not lower what it could not raise again. Leaving the idle class is
 // raising the priority, which Linux grants a thread without CAP_SYS_NICE only
@@ -76,7 +76,8 @@ class SessionGroup {
   virtual int write_nice(int nice) = 0;
   // Starts what raises the group back to `nice`, from outside it, at the
   // first readable of `display` or `close_fd` and then adds one to the
-  // eventfd `wake` (see group_raiser.h), before it is lowered; false when nothing could be: it then stays as it is.
+  // eventfd `wake` (see group_raiser.h), before it is lowered; false when nothing could be: it then
+  // stays as it is.
   virtual bool guard(int nice, int display, int close_fd, int wake) = 0;
   // The group is back (or was never lowered): that ends; `wait`, until it
   // has gone.

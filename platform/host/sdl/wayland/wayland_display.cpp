@@ -22,11 +22,14 @@ class WaylandDisplay final : public DisplayServer {
     return gpu;
   }
   // SDL's driver asks to quit when the compositor goes away.
-  std::string connection_broken(SDL_Window* window) override { return display_connection_broken(window); }
+  std::string connection_broken(SDL_Window* window) override {
+    return display_connection_broken(window);
+  }
   int connection_fd(SDL_Window* window) override {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
-    if (window == nullptr || SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_WAYLAND)
+    if (window == nullptr || SDL_GetWindowWMInfo(window, &info) != SDL_TRUE ||
+        info.subsystem != SDL_SYSWM_WAYLAND)
       return -1;
     return wl_display_get_fd(info.info.wl.display);
   }
@@ -37,7 +40,9 @@ class WaylandDisplay final : public DisplayServer {
   // windowed size, which the compositor then keeps in fullscreen too. A
   // resizable window is not pinned.
   bool resizable_in_fullscreen() const override { return true; }
-  std::unique_ptr<DisplayRefresh> refresh(SDL_Window* window) override { return make_wayland_refresh(window); }
+  std::unique_ptr<DisplayRefresh> refresh(SDL_Window* window) override {
+    return make_wayland_refresh(window);
+  }
   // SDL puts the window back where it was.
   bool restores_place(SDL_Window*) override { return true; }
 };
@@ -49,7 +54,8 @@ std::unique_ptr<DisplayServer> make_wayland_display() { return std::make_unique<
 std::string display_connection_broken(SDL_Window* window) {
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
-  if (window == nullptr || SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_WAYLAND)
+  if (window == nullptr || SDL_GetWindowWMInfo(window, &info) != SDL_TRUE ||
+      info.subsystem != SDL_SYSWM_WAYLAND)
     return {};
   const int error = wl_display_get_error(info.info.wl.display);
   if (error == 0) return {};

@@ -39,7 +39,8 @@ Guarded* find(wl_keyboard* keyboard) {
   return nullptr;
 }
 
-void on_keymap(void* data, wl_keyboard* keyboard, std::uint32_t format, int fd, std::uint32_t size) {
+void on_keymap(void* data, wl_keyboard* keyboard, std::uint32_t format, int fd,
+               std::uint32_t size) {
   Guarded* g = find(keyboard);
   if (g == nullptr) return;
   g->gate.keymap(format, size);
@@ -101,14 +102,17 @@ extern "C" int wl_proxy_add_listener(wl_proxy* proxy, void (**implementation)(vo
   const AddListener real = real_add_listener();
   if (real == nullptr) return -1;
   const char* name = proxy != nullptr ? wl_proxy_get_class(proxy) : nullptr;
-  if (name == nullptr || std::strcmp(name, wl_keyboard_interface.name) != 0 || implementation == nullptr)
+  if (name == nullptr || std::strcmp(name, wl_keyboard_interface.name) != 0 ||
+      implementation == nullptr)
     return real(proxy, implementation, data);
   Guarded* slot = find(reinterpret_cast<wl_keyboard*>(proxy));
   if (slot == nullptr) {
     slot = &guarded[next_slot];
     next_slot = (next_slot + 1) % guarded.size();
   }
-  const int result = real(proxy, reinterpret_cast<void (**)(void)>(const_cast<wl_keyboard_listener*>(&guard_listener)), data);
+  const int result = real(
+      proxy, reinterpret_cast<void (**)(void)>(const_cast<wl_keyboard_listener*>(&guard_listener)),
+      data);
   if (result == 0) {
     *slot = Guarded{proxy, reinterpret_cast<const wl_keyboard_listener*>(implementation), {}};
   }
@@ -187,7 +191,8 @@ extern "C" {
 xkb_keymap* xkb_keymap_new_from_string(xkb_context* context, const char* string,
                                        xkb_keymap_format format, xkb_keymap_compile_flags flags) {
   using namespace platform::host::sdl;
-  static auto* real = next_symbol<decltype(xkb_keymap_new_from_string)>("xkb_keymap_new_from_string");
+  static auto* real =
+      next_symbol<decltype(xkb_keymap_new_from_string)>("xkb_keymap_new_from_string");
   xkb_keymap* made = real != nullptr ? real(context, string, format, flags) : nullptr;
   if (in_keymap_event) keymaps.note(made);
   return made;

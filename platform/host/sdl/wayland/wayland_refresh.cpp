@@ -80,17 +80,19 @@ class WaylandRefresh final : public DisplayRefresh {
   }
 
  private:
-  static void on_global(void* data, wl_registry* registry, std::uint32_t name, const char* interface,
-                        std::uint32_t version) {
+  static void on_global(void* data, wl_registry* registry, std::uint32_t name,
+                        const char* interface, std::uint32_t version) {
     if (std::strcmp(interface, wl_output_interface.name) != 0 || version < 2) return;
     auto* self = static_cast<WaylandRefresh*>(data);
-    auto* output = static_cast<wl_output*>(wl_registry_bind(registry, name, &wl_output_interface, 2));
+    auto* output =
+        static_cast<wl_output*>(wl_registry_bind(registry, name, &wl_output_interface, 2));
     if (output == nullptr) return;
     // Its listener keeps its address: each output lives on the heap.
     auto o = std::make_unique<Output>();
     o->output = output;
     o->name = name;
-    static constexpr wl_output_listener kOutput{on_geometry, on_mode, on_done, on_scale, nullptr, nullptr};
+    static constexpr wl_output_listener kOutput{on_geometry, on_mode, on_done,
+                                                on_scale,    nullptr, nullptr};
     wl_output_add_listener(output, &kOutput, o.get());
     self->outputs_.push_back(std::move(o));
   }
@@ -103,15 +105,16 @@ class WaylandRefresh final : public DisplayRefresh {
       return;
     }
   }
-  static void on_geometry(void* data, wl_output*, std::int32_t x, std::int32_t y, std::int32_t, std::int32_t,
-                          std::int32_t, const char*, const char*, std::int32_t) {
+  static void on_geometry(void* data, wl_output*, std::int32_t x, std::int32_t y, std::int32_t,
+                          std::int32_t, std::int32_t, const char*, const char*, std::int32_t) {
     auto* o = static_cast<Output*>(data);
     o->pending_x = x;
     o->pending_y = y;
   }
   static void on_mode(void* data, wl_output*, std::uint32_t flags, std::int32_t, std::int32_t,
                       std::int32_t refresh) {
-    if ((flags & WL_OUTPUT_MODE_CURRENT) != 0) static_cast<Output*>(data)->pending_millihertz = refresh;
+    if ((flags & WL_OUTPUT_MODE_CURRENT) != 0)
+      static_cast<Output*>(data)->pending_millihertz = refresh;
   }
   static void on_done(void* data, wl_output*) {
     auto* o = static_cast<Output*>(data);

@@ -20,8 +20,9 @@ int ignore_x_error(Display*, XErrorEvent*) { return 0; }
 // Xlib's handler must not return. Ends at once: the exit handlers and
 // destructors would talk to the dead connection again.
 int end_for_lost_server(Display* display) {
-  const std::string line = std::string(program_invocation_short_name) + ": lost the display: " +
-                           lost_x_server_reason(DisplayString(display)) + "\n";
+  const std::string line = std::string(program_invocation_short_name) +
+                           ": lost the display: " + lost_x_server_reason(DisplayString(display)) +
+                           "\n";
   if (::write(STDERR_FILENO, line.data(), line.size()) < 0) {
     // Nowhere left to say it.
   }
@@ -63,7 +64,8 @@ bool window_manager_running(Display* display) {
 std::optional<X11Window> x11_window_of(SDL_Window* window) {
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
-  if (window == nullptr || SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11)
+  if (window == nullptr || SDL_GetWindowWMInfo(window, &info) != SDL_TRUE ||
+      info.subsystem != SDL_SYSWM_X11)
     return std::nullopt;
   return X11Window{info.info.x11.display, info.info.x11.window};
 }
@@ -72,8 +74,9 @@ void x11_end_on_lost_server() { XSetIOErrorHandler(end_for_lost_server); }
 
 std::string lost_x_server_reason(const char* display) {
   // errno says nothing here: Xlib reads through xcb, which keeps its own.
-  const std::string server =
-      display != nullptr && *display != '\0' ? std::string("the X server on ") + display : "the X server";
+  const std::string server = display != nullptr && *display != '\0'
+                                 ? std::string("the X server on ") + display
+                                 : "the X server";
   return "the connection to " + server + " broke";
 }
 
@@ -93,7 +96,8 @@ bool x11_unhide_shown_window(const X11Window& x) {
   Display* display = x.display;
   const Window xwindow = x.window;
   XWindowAttributes attributes{};
-  if (XGetWindowAttributes(display, xwindow, &attributes) == 0 || attributes.map_state != IsViewable)
+  if (XGetWindowAttributes(display, xwindow, &attributes) == 0 ||
+      attributes.map_state != IsViewable)
     return false;
   if (window_manager_running(display)) return false;
   const Atom state = XInternAtom(display, "_NET_WM_STATE", False);
@@ -104,8 +108,8 @@ bool x11_unhide_shown_window(const X11Window& x) {
   unsigned long left = 0;
   unsigned char* data = nullptr;
   std::vector<Atom> kept;
-  if (XGetWindowProperty(display, xwindow, state, 0, 64, False, XA_ATOM, &type, &format, &count, &left,
-                         &data) == Success &&
+  if (XGetWindowProperty(display, xwindow, state, 0, 64, False, XA_ATOM, &type, &format, &count,
+                         &left, &data) == Success &&
       type == XA_ATOM && format == 32 && data != nullptr) {
     const auto* atoms = reinterpret_cast<const Atom*>(data);
     for (unsigned long i = 0; i < count; ++i) {
@@ -115,7 +119,8 @@ bool x11_unhide_shown_window(const X11Window& x) {
   if (data != nullptr) XFree(data);
   // Written even when unchanged: the write is what makes SDL look again.
   XChangeProperty(display, xwindow, state, XA_ATOM, 32, PropModeReplace,
-                  reinterpret_cast<const unsigned char*>(kept.data()), static_cast<int>(kept.size()));
+                  reinterpret_cast<const unsigned char*>(kept.data()),
+                  static_cast<int>(kept.size()));
   XFlush(display);
   return true;
 }
@@ -138,7 +143,8 @@ std::optional<SDL_Rect> x11_refit_after_resize(const SDL_SysWMmsg& message, cons
   Display* display = x.display;
   if (event.xconfigure.window != DefaultRootWindow(display) || window_manager_running(display))
     return std::nullopt;
-  const SDL_Rect screen{0, 0, std::max(1, event.xconfigure.width), std::max(1, event.xconfigure.height)};
+  const SDL_Rect screen{0, 0, std::max(1, event.xconfigure.width),
+                        std::max(1, event.xconfigure.height)};
   SDL_Rect shown{};
   const int index = SDL_GetWindowDisplayIndex(window);
   if (SDL_GetNumVideoDisplays() > 1 && index >= 0 && SDL_GetDisplayBounds(index, &shown) == 0 &&
@@ -147,7 +153,8 @@ std::optional<SDL_Rect> x11_refit_after_resize(const SDL_SysWMmsg& message, cons
   return screen;
 }
 
-bool x11_map_window(const X11Window& x, std::chrono::milliseconds again, std::chrono::milliseconds patience) {
+bool x11_map_window(const X11Window& x, std::chrono::milliseconds again,
+                    std::chrono::milliseconds patience) {
   Display* display = x.display;
   const Window xwindow = x.window;
   using Clock = std::chrono::steady_clock;
@@ -200,9 +207,7 @@ bool x11_ask_fullscreen(const X11Window& x, bool fullscreen) {
   return true;
 }
 
-bool x11_window_manager_running(const X11Window& x) {
-  return window_manager_running(x.display);
-}
+bool x11_window_manager_running(const X11Window& x) { return window_manager_running(x.display); }
 
 bool x11_ask_frame(const X11Window& x, bool framed) {
   Display* display = x.display;
@@ -227,7 +232,8 @@ bool x11_unhide_shown_window(SDL_Window* window) {
   return x && x11_unhide_shown_window(*x);
 }
 
-bool x11_map_window(SDL_Window* window, std::chrono::milliseconds again, std::chrono::milliseconds patience) {
+bool x11_map_window(SDL_Window* window, std::chrono::milliseconds again,
+                    std::chrono::milliseconds patience) {
   const std::optional<X11Window> x = x11_window_of(window);
   return x && x11_map_window(*x, again, patience);
 }

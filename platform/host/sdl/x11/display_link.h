@@ -64,7 +64,8 @@ std::optional<SDL_Rect> x11_refit_after_resize(const SDL_SysWMmsg& message, cons
 // manager that is only starting may drop the request, so it is made again
 // every `again`. True once the window is mapped; false when it still is not
 // (where SDL's own show would wait for ever), or on other drivers.
-bool x11_map_window(const X11Window& window, std::chrono::milliseconds again, std::chrono::milliseconds patience);
+bool x11_map_window(const X11Window& window, std::chrono::milliseconds again,
+                    std::chrono::milliseconds patience);
 
 // On X11, asks the window manager to show `window` fullscreen, or no longer,
 // the way SDL would; false (nothing done) on other drivers. SDL's own
@@ -87,7 +88,8 @@ bool x11_ask_frame(const X11Window& window, bool framed);
 // false for a window of another driver.
 bool focus_left_to_nobody(SDL_Window* window);
 bool x11_unhide_shown_window(SDL_Window* window);
-bool x11_map_window(SDL_Window* window, std::chrono::milliseconds again, std::chrono::milliseconds patience);
+bool x11_map_window(SDL_Window* window, std::chrono::milliseconds again,
+                    std::chrono::milliseconds patience);
 bool x11_ask_fullscreen(SDL_Window* window, bool fullscreen);
 
 }  // namespace platform::host::sdl

@@ -42,7 +42,8 @@ class X11Display final : public DisplayServer {
   void watch_screen_size(SDL_Window* window) override {
     if (const X11Window* x = of(window)) x11_watch_screen_size(*x);
   }
-  std::optional<SDL_Rect> refit_after_resize(const SDL_SysWMmsg& message, SDL_Window* window) override {
+  std::optional<SDL_Rect> refit_after_resize(const SDL_SysWMmsg& message,
+                                             SDL_Window* window) override {
     const X11Window* x = of(window);
     if (x == nullptr) return std::nullopt;
     return x11_refit_after_resize(message, *x, window);

@@ -29,12 +29,12 @@ struct Rgb {
 // bytes. Padding bytes are zero.
 struct Image {
   std::int32_t width = 0;
-  std::int32_t height = 0;                  // always positive
-  std::uint16_t bit_count = 0;              // 1, 2, 4, 8, 16, 24 or 32
-  std::array<std::uint32_t, 3> masks{};     // red, green, blue for 16 and 32 bits
-  std::vector<Rgb> palette;                 // depths up to 8: the entries the file declares
-  std::size_t stride = 0;                   // bytes per row, a multiple of 4
-  std::vector<std::uint8_t> pixels;         // height rows of stride bytes, top row first
+  std::int32_t height = 0;               // always positive
+  std::uint16_t bit_count = 0;           // 1, 2, 4, 8, 16, 24 or 32
+  std::array<std::uint32_t, 3> masks{};  // red, green, blue for 16 and 32 bits
+  std::vector<Rgb> palette;              // depths up to 8: the entries the file declares
+  std::size_t stride = 0;                // bytes per row, a multiple of 4
+  std::vector<std::uint8_t> pixels;      // height rows of stride bytes, top row first
 };
 
 // What the headers say, without reading the pixels.

@@ -39,8 +39,8 @@ inline constexpr std::uint64_t kRlePixelsPerByte = 128;
 
 // The pixels an RLE stream of `stream_bytes` bytes may claim.
 constexpr std::uint64_t rle_pixel_budget(std::uint64_t stream_bytes) {
-  const std::uint64_t earned = stream_bytes > kMaxPixels / kRlePixelsPerByte ? kMaxPixels
-                                                                              : stream_bytes * kRlePixelsPerByte;
+  const std::uint64_t earned =
+      stream_bytes > kMaxPixels / kRlePixelsPerByte ? kMaxPixels : stream_bytes * kRlePixelsPerByte;
   const std::uint64_t budget = earned > kRleFreePixels ? earned : kRleFreePixels;
   return budget < kMaxPixels ? budget : kMaxPixels;
 }

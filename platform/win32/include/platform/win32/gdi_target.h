@@ -15,11 +15,11 @@ struct Target {
   std::ptrdiff_t stride = 0;        // bytes from a row to the one below (negative when bottom-up)
   std::int32_t width = 0;
   std::int32_t height = 0;
-  std::uint16_t bit_count = 0;      // 1, 2, 4, 8, 16, 24 or 32
-  std::uint32_t red_mask = 0;       // 16 and 32 bits: channel masks
+  std::uint16_t bit_count = 0;  // 1, 2, 4, 8, 16, 24 or 32
+  std::uint32_t red_mask = 0;   // 16 and 32 bits: channel masks
   std::uint32_t green_mask = 0;
   std::uint32_t blue_mask = 0;
-  const RGBQUAD* palette = nullptr; // up to 8 bits
+  const RGBQUAD* palette = nullptr;  // up to 8 bits
   std::uint32_t palette_size = 0;
 };
 
