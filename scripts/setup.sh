@@ -20,7 +20,7 @@ QV_HEADLESS_PACKAGES=(xvfb openbox xdotool imagemagick x11-utils python3)
 # fuzz targets, the package's tools and checkers, the Wayland compositors
 # and tools of the Wayland test, and an X server whose screen can change
 # size (Xvfb's cannot) with the tool that changes it.
-QV_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
+QV_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev clang clang-format libclang-rt-14-dev
                   dpkg-dev desktop-file-utils appstream lintian
                   sway grim wtype weston tigervnc-standalone-server x11-xserver-utils)
 # Everything scripts/test installs.
