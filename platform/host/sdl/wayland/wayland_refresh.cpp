@@ -4,6 +4,7 @@
 // own. The window's output is the one at its display's place (SDL places its
 // displays where the compositor's outputs are), or the only one there is.
 #include "display_refresh.h"
+#include "wayland/private_registry.h"
 #include "wayland/wayland_display.h"
 
 #include <SDL_syswm.h>
@@ -36,32 +37,22 @@ class WaylandRefresh final : public DisplayRefresh {
   WaylandRefresh(SDL_Window* window, wl_display* display) : window_(window), display_(display) {}
   ~WaylandRefresh() override {
     for (const std::unique_ptr<Output>& o : outputs_) wl_output_destroy(o->output);
-    if (registry_ != nullptr) wl_registry_destroy(registry_);
-    if (queue_ != nullptr) wl_event_queue_destroy(queue_);
   }
   WaylandRefresh(const WaylandRefresh&) = delete;
   WaylandRefresh& operator=(const WaylandRefresh&) = delete;
 
   bool start() {
-    queue_ = wl_display_create_queue(display_);
-    if (queue_ == nullptr) return false;
-    auto* wrapped = static_cast<wl_display*>(wl_proxy_create_wrapper(display_));
-    if (wrapped == nullptr) return false;
-    wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(wrapped), queue_);
-    registry_ = wl_display_get_registry(wrapped);
-    wl_proxy_wrapper_destroy(wrapped);
-    if (registry_ == nullptr) return false;
     static constexpr wl_registry_listener kListener{on_global, on_global_remove};
-    wl_registry_add_listener(registry_, &kListener, this);
+    if (!registry_.open(display_, &kListener, this)) return false;
     // The globals, then each output's first description.
-    return wl_display_roundtrip_queue(display_, queue_) >= 0 &&
-           wl_display_roundtrip_queue(display_, queue_) >= 0;
+    return wl_display_roundtrip_queue(display_, registry_.queue()) >= 0 &&
+           wl_display_roundtrip_queue(display_, registry_.queue()) >= 0;
   }
 
   int hz() override {
     // SDL reads the connection in its event pump; what came for us waits
     // in our queue.
-    wl_display_dispatch_queue_pending(display_, queue_);
+    wl_display_dispatch_queue_pending(display_, registry_.queue());
     SDL_Rect bounds{};
     const int display = SDL_GetWindowDisplayIndex(window_);
     const bool placed = display >= 0 && SDL_GetDisplayBounds(display, &bounds) == 0;
@@ -126,8 +117,7 @@ class WaylandRefresh final : public DisplayRefresh {
 
   SDL_Window* window_;
   wl_display* display_;
-  wl_event_queue* queue_ = nullptr;
-  wl_registry* registry_ = nullptr;
+  PrivateRegistry registry_;
   std::vector<std::unique_ptr<Output>> outputs_;
 };
 

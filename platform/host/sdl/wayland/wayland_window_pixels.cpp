@@ -17,6 +17,7 @@
 #include "present/buffer_turns.h"
 #include "present/presenter.h"
 #include "present/window_pixels.h"
+#include "wayland/private_registry.h"
 
 namespace platform::host::sdl {
 namespace {
@@ -43,30 +44,21 @@ class WaylandWindowPixels final : public WindowPixels {
   ~WaylandWindowPixels() override {
     for (Buffer& b : buffers_) b.release();
     if (shm_ != nullptr) wl_shm_destroy(shm_);
-    if (registry_ != nullptr) wl_registry_destroy(registry_);
-    if (queue_ != nullptr) wl_event_queue_destroy(queue_);
   }
   WaylandWindowPixels(const WaylandWindowPixels&) = delete;
   WaylandWindowPixels& operator=(const WaylandWindowPixels&) = delete;
 
   bool start() {
-    queue_ = wl_display_create_queue(display_);
-    if (queue_ == nullptr) return false;
-    auto* wrapped = static_cast<wl_display*>(wl_proxy_create_wrapper(display_));
-    if (wrapped == nullptr) return false;
-    wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(wrapped), queue_);
-    registry_ = wl_display_get_registry(wrapped);
-    wl_proxy_wrapper_destroy(wrapped);
-    if (registry_ == nullptr) return false;
     static constexpr wl_registry_listener kListener{on_global, on_global_remove};
-    wl_registry_add_listener(registry_, &kListener, this);
-    return wl_display_roundtrip_queue(display_, queue_) >= 0 && shm_ != nullptr;
+    if (!registry_.open(display_, &kListener, this)) return false;
+    return wl_display_roundtrip_queue(display_, registry_.queue()) >= 0 && shm_ != nullptr;
   }
 
   Memory acquire() override {
-    wl_display_dispatch_queue_pending(display_, queue_);
+    wl_display_dispatch_queue_pending(display_, registry_.queue());
     int slot = turns_.take();
-    if (slot < 0 && wl_display_roundtrip_queue(display_, queue_) >= 0) slot = turns_.take();
+    if (slot < 0 && wl_display_roundtrip_queue(display_, registry_.queue()) >= 0)
+      slot = turns_.take();
     if (slot < 0) return {};
     Buffer& free = buffers_[static_cast<std::size_t>(slot)];
     int width = 0;
@@ -156,8 +148,7 @@ class WaylandWindowPixels final : public WindowPixels {
   SDL_Window* window_;
   wl_display* display_;
   wl_surface* surface_;
-  wl_event_queue* queue_ = nullptr;
-  wl_registry* registry_ = nullptr;
+  PrivateRegistry registry_;
   wl_shm* shm_ = nullptr;
   std::array<Buffer, kSlots> buffers_;
   BufferTurns turns_;
