@@ -8,8 +8,7 @@ PrivateRegistry::~PrivateRegistry() {
   if (queue_ != nullptr) wl_event_queue_destroy(queue_);
 }
 
-bool PrivateRegistry::open(wl_display* display, const wl_registry_listener* listener,
-                           void* data) {
+bool PrivateRegistry::open(wl_display* display, const wl_registry_listener* listener, void* data) {
   queue_ = wl_display_create_queue(display);
   if (queue_ == nullptr) return false;
   // The registry is asked for through a wrapper on our queue, so that not
