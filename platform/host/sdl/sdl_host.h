@@ -17,7 +17,7 @@
 #include "platform/host/host.h"
 #include "platform/host/sdl_host.h"
 #include "present/presenter.h"
-#include "present/refresh_timeline.h"
+#include "present/vsync_check.h"
 #include "session/focus_minimise.h"
 #include "session/idle_priority.h"
 #include "session/switch_focus.h"
