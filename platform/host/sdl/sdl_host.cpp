@@ -419,9 +419,6 @@ bool SdlHost::handle_window_event(const SDL_WindowEvent& event, bool on_fullscre
       // program would otherwise leave the screen empty until its next flip.
       if (on_fullscreen) fullscreen_->presenter->redraw();
       break;
-    case SDL_WINDOWEVENT_SIZE_CHANGED:
-      if (on_fullscreen) fullscreen_->presenter->window_changed();
-      break;
     case SDL_WINDOWEVENT_CLOSE:
       background_.stay_awake();  // a close is not background work
       break;

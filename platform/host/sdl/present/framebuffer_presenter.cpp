@@ -75,8 +75,6 @@ class FramebufferPresenter final : public Presenter {
     pixels_->show(&whole, 1);
   }
 
-  void window_changed() override { forget_all(); }
-
  private:
   struct Slot {
     DamageUnion owed;   // what changed since this piece was last drawn

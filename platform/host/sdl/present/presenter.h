@@ -51,8 +51,6 @@ class Presenter {
   virtual void redraw() = 0;
   // Black everywhere, until a frame comes.
   virtual void show_black() = 0;
-  // The window changed size: whatever was drawn is gone.
-  virtual void window_changed() = 0;
 };
 
 std::unique_ptr<Presenter> make_renderer_presenter(SdlPtr<SDL_Renderer> renderer,
