@@ -86,7 +86,7 @@ Rect window_area(SDL_Window* window) {
 // the one the window is on: where the window manager put it, the first
 // screen where nobody places windows.
 std::optional<Screen> screen_for(DisplayServer& server, SDL_Window* window, bool as_set) {
-  const std::vector<Screen> screens = list_screens(window);
+  const std::vector<Screen> screens = list_screens(server, window);
   const int named = settings::current().display;
   std::optional<std::size_t> index;
   if (as_set && named >= 0) {
@@ -193,7 +193,7 @@ bool SdlHost::start_video() {
 void SdlHost::check_display_setting() {
   const int wanted = settings::current().display;
   if (wanted < 0) return;
-  const std::vector<Screen> screens = list_screens(nullptr);
+  const std::vector<Screen> screens = list_screens(*display_, nullptr);
   if (choose_screen(wanted, screens)) return;
   // As a bad command line ends the start: one line and the usage exit code.
   std::fprintf(stderr, "%s: %s\n", program_invocation_short_name,
