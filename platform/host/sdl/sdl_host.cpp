@@ -429,17 +429,29 @@ bool SdlHost::handle_window_event(const SDL_WindowEvent& event, bool on_fullscre
   return true;
 }
 
+// SDL may ask to quit because the display server went away; any other quit
+// request (a signal, the session ending) closes the main window, which ends
+// the program the ordinary way. Nothing without one.
+void SdlHost::handle_quit() {
+  for (const Window& w : windows_.entries()) {
+    const std::string broken = display_->connection_broken(w.sdl.get());
+    if (!broken.empty()) end_for_lost_display(broken);
+  }
+  const WindowId main = windows_.main();
+  if (main == 0) return;
+  Event close;
+  close.kind = Event::Kind::CloseRequested;
+  close.window = main;
+  deliver(close);
+}
+
 void SdlHost::handle(const SDL_Event& event) {
   const WindowId window = find_by_sdl_id(sdl_window_of(event));
   const bool on_fullscreen = window != 0 && fullscreen_ && fullscreen_->window == window;
   switch (event.type) {
     case SDL_QUIT:
-      // SDL may ask to quit because the display server went away.
-      for (const Window& w : windows_.entries()) {
-        const std::string broken = display_->connection_broken(w.sdl.get());
-        if (!broken.empty()) end_for_lost_display(broken);
-      }
-      break;
+      handle_quit();
+      return;
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
       const HostKeys::Action action =
@@ -465,7 +477,7 @@ void SdlHost::handle(const SDL_Event& event) {
       break;
   }
 
-  std::optional<Event> out = translate_event(event, window, windows_.main());
+  std::optional<Event> out = translate_event(event, window);
   if (!out) return;
   const Window* source = windows_.find(window);
   if (out->kind == Event::Kind::MouseMove && on_fullscreen && source) {

@@ -86,6 +86,7 @@ class SdlHost final : public Host {
   // Each event is looked at here once: what the host does about it, then
   // what the program gets.
   void handle(const SDL_Event& event);
+  void handle_quit();
   // False when the event is kept from the program.
   bool handle_window_event(const SDL_WindowEvent& event, bool on_fullscreen);
   // A close signal becomes the main window's close request, once.
