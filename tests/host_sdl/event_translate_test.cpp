@@ -40,7 +40,7 @@ TEST(TranslateEvent, WindowEventsBecomeFocusMinimiseAndClose) {
       {SDL_WINDOWEVENT_CLOSE, Kind::CloseRequested},
   };
   for (const auto& c : cases) {
-    const std::optional<Event> out = translate_event(window_event(c.what), kOurs, kMain);
+    const std::optional<Event> out = translate_event(window_event(c.what), kOurs);
     ASSERT_TRUE(out.has_value()) << int{c.what};
     EXPECT_EQ(out->kind, c.kind) << int{c.what};
     EXPECT_EQ(out->window, kOurs) << int{c.what};
@@ -52,23 +52,13 @@ TEST(TranslateEvent, OtherWindowEventsAreNotReported) {
                                   SDL_WINDOWEVENT_MOVED, SDL_WINDOWEVENT_RESIZED,
                                   SDL_WINDOWEVENT_ENTER, SDL_WINDOWEVENT_MAXIMIZED};
   for (std::uint8_t what : ignored) {
-    EXPECT_FALSE(translate_event(window_event(what), kOurs, kMain).has_value()) << int{what};
+    EXPECT_FALSE(translate_event(window_event(what), kOurs).has_value()) << int{what};
   }
 }
 
 TEST(TranslateEvent, EventsForAWindowThatIsNotOursAreDropped) {
-  EXPECT_FALSE(translate_event(window_event(SDL_WINDOWEVENT_CLOSE), 0, kMain).has_value());
-  EXPECT_FALSE(translate_event(key_event(SDL_KEYDOWN, SDLK_a, KMOD_NONE), 0, kMain).has_value());
-}
-
-TEST(TranslateEvent, QuitClosesTheMainWindowOrNothing) {
-  SDL_Event quit{};
-  quit.type = SDL_QUIT;
-  const std::optional<Event> out = translate_event(quit, 0, kMain);
-  ASSERT_TRUE(out.has_value());
-  EXPECT_EQ(out->kind, Kind::CloseRequested);
-  EXPECT_EQ(out->window, kMain);
-  EXPECT_FALSE(translate_event(quit, 0, 0).has_value());
+  EXPECT_FALSE(translate_event(window_event(SDL_WINDOWEVENT_CLOSE), 0).has_value());
+  EXPECT_FALSE(translate_event(key_event(SDL_KEYDOWN, SDLK_a, KMOD_NONE), 0).has_value());
 }
 
 TEST(TranslateEvent, KeysCarryTheVirtualKeyAndTheAltFlag) {
@@ -88,8 +78,7 @@ TEST(TranslateEvent, KeysCarryTheVirtualKeyAndTheAltFlag) {
       {SDL_KEYUP, SDLK_RETURN, KMOD_NUM, Kind::KeyUp, 0x0D, false},
   };
   for (const auto& c : cases) {
-    const std::optional<Event> out =
-        translate_event(key_event(c.type, c.symbol, c.mod), kOurs, kMain);
+    const std::optional<Event> out = translate_event(key_event(c.type, c.symbol, c.mod), kOurs);
     ASSERT_TRUE(out.has_value()) << c.symbol;
     EXPECT_EQ(out->kind, c.kind) << c.symbol;
     EXPECT_EQ(out->window, kOurs) << c.symbol;
@@ -99,7 +88,7 @@ TEST(TranslateEvent, KeysCarryTheVirtualKeyAndTheAltFlag) {
 }
 
 TEST(TranslateEvent, UnmappedKeysAreDropped) {
-  EXPECT_FALSE(translate_event(key_event(SDL_KEYDOWN, SDLK_CAPSLOCK, KMOD_NONE), kOurs, kMain));
+  EXPECT_FALSE(translate_event(key_event(SDL_KEYDOWN, SDLK_CAPSLOCK, KMOD_NONE), kOurs));
 }
 
 TEST(TranslateEvent, MouseMotionKeepsWindowCoordinates) {
@@ -108,7 +97,7 @@ TEST(TranslateEvent, MouseMotionKeepsWindowCoordinates) {
   motion.motion.windowID = kSdlWindow;
   motion.motion.x = 123;
   motion.motion.y = 456;
-  const std::optional<Event> out = translate_event(motion, kOurs, kMain);
+  const std::optional<Event> out = translate_event(motion, kOurs);
   ASSERT_TRUE(out.has_value());
   EXPECT_EQ(out->kind, Kind::MouseMove);
   EXPECT_EQ(out->x, 123);

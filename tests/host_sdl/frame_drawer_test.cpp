@@ -59,7 +59,7 @@ class FrameDrawerOn : public ::testing::TestWithParam<Uint32> {
 
 TEST_P(FrameDrawerOn, DrawsTheBarsBlackAndEveryPixelOfThePicture) {
   ASSERT_EQ(shown_, (Rect{0, 1, 12, 6}));
-  ASSERT_TRUE(drawer_.draw(*target_, frame_, shown_, true));
+  ASSERT_TRUE(drawer_.draw_whole(*target_, frame_, shown_).ok);
   for (int x = 0; x < 12; ++x) {
     EXPECT_EQ(rgb_at(x, 0), 0u) << x;
     EXPECT_EQ(rgb_at(x, 7), 0u) << x;
@@ -70,17 +70,17 @@ TEST_P(FrameDrawerOn, DrawsTheBarsBlackAndEveryPixelOfThePicture) {
 }
 
 TEST_P(FrameDrawerOn, LeavesTheBarsAloneWhenNotAsked) {
-  ASSERT_TRUE(drawer_.draw(*target_, frame_, shown_, false));
+  ASSERT_TRUE(drawer_.draw(*target_, frame_, shown_, Band{0, 2, 0, 4}).ok);
   EXPECT_TRUE(row_untouched(0));
   EXPECT_TRUE(row_untouched(7));
   EXPECT_EQ(rgb_at(0, 1), kRgb[0]);
 }
 
 TEST_P(FrameDrawerOn, FollowsAFrameOfANewSize) {
-  ASSERT_TRUE(drawer_.draw(*target_, frame_, shown_, true));
+  ASSERT_TRUE(drawer_.draw_whole(*target_, frame_, shown_).ok);
   // Now 2 x 1 (the frame's first row, two columns) over the same rectangle.
   const CheckedFrame smaller = CheckedFrame::check({pixels_.data(), 2, 1, 8}).value();
-  ASSERT_TRUE(drawer_.draw(*target_, smaller, shown_, true));
+  ASSERT_TRUE(drawer_.draw_whole(*target_, smaller, shown_).ok);
   for (int x = 0; x < 12; ++x) {
     for (int y = 1; y < 7; ++y) EXPECT_EQ(rgb_at(x, y), kRgb[x / 6]) << x << "," << y;
   }
@@ -97,7 +97,7 @@ TEST_P(FrameDrawerOn, RefusesRectanglesOutsideTheSurfaceAndUnreadableFrames) {
       {"past the bottom", {0, 3, 12, 6}},
   };
   for (const auto& c : cases) {
-    EXPECT_FALSE(drawer_.draw(*target_, frame_, c.shown, true)) << c.what;
+    EXPECT_FALSE(drawer_.draw_whole(*target_, frame_, c.shown).ok) << c.what;
     for (int y = 0; y < 8; ++y) EXPECT_TRUE(row_untouched(y)) << c.what << " row " << y;
   }
   // Unreadable frames never reach the drawer: the host's one check turns

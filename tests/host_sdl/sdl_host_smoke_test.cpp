@@ -338,6 +338,28 @@ TEST_F(SdlHostSmoke, PumpDeliversQueuedEventsInOrderForOurWindowsOnly) {
   EXPECT_EQ(recorder_.events.size(), 3u);
 }
 
+// A quit request closes the main window (ending the program the ordinary
+// way), and is dropped once there is none.
+TEST_F(SdlHostSmoke, AQuitClosesTheMainWindowOrNothing) {
+  const WindowId main = make_main_window();
+  const WindowId other = host_->create_window({"Other", 0, 0, 10, 10});
+  drain();
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  push(quit);
+  host_->pump_events();
+  ASSERT_EQ(recorder_.events.size(), 1u);
+  EXPECT_EQ(recorder_.events[0].kind, Event::Kind::CloseRequested);
+  EXPECT_EQ(recorder_.events[0].window, main);
+
+  host_->destroy_window(other);
+  host_->destroy_window(main);
+  drain();
+  push(quit);
+  host_->pump_events();
+  EXPECT_TRUE(recorder_.events.empty());
+}
+
 TEST_F(SdlHostSmoke, WaitKeepsTheEventItTookForTheNextPump) {
   const WindowId id = make_main_window();
   drain();

@@ -4,8 +4,7 @@
 #include <SDL_syswm.h>
 #include <X11/extensions/Xrandr.h>
 
-#include <string_view>
-
+#include "display_server.h"
 #include "screens.h"
 
 namespace platform::host::sdl {
@@ -76,9 +75,8 @@ std::vector<Screen> x11_monitors(Display* display) {
 
 }  // namespace
 
-std::vector<Screen> list_screens(SDL_Window* window) {
-  const char* driver = SDL_GetCurrentVideoDriver();
-  if (driver == nullptr || std::string_view(driver) != "x11") return sdl_displays();
+std::vector<Screen> list_screens(const DisplayServer& server, SDL_Window* window) {
+  if (server.screens_are_sdl_displays()) return sdl_displays();
   std::vector<Screen> screens;
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);

@@ -16,6 +16,8 @@
 
 namespace platform::host::sdl {
 
+class DisplayServer;
+
 struct Screen {
   std::string name;
   Rect bounds;
@@ -34,9 +36,10 @@ std::string no_such_screen(int wanted, const std::vector<Screen>& screens);
 // overlaps most; none for an empty list.
 std::optional<std::size_t> screen_of(const Rect& area, const std::vector<Screen>& screens);
 
-// The screens of the video driver SDL started: X11 monitors through
+// The screens of the display server SDL started on: SDL's displays where the
+// server says they are the screens, else the X server's monitors through
 // `window`'s connection (null: a connection of its own, made and closed
-// here), else SDL's displays. Empty when none can be read.
-std::vector<Screen> list_screens(SDL_Window* window);
+// here). Empty when none can be read.
+std::vector<Screen> list_screens(const DisplayServer& server, SDL_Window* window);
 
 }  // namespace platform::host::sdl

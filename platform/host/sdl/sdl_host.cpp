@@ -86,7 +86,7 @@ Rect window_area(SDL_Window* window) {
 // the one the window is on: where the window manager put it, the first
 // screen where nobody places windows.
 std::optional<Screen> screen_for(DisplayServer& server, SDL_Window* window, bool as_set) {
-  const std::vector<Screen> screens = list_screens(window);
+  const std::vector<Screen> screens = list_screens(server, window);
   const int named = settings::current().display;
   std::optional<std::size_t> index;
   if (as_set && named >= 0) {
@@ -193,7 +193,7 @@ bool SdlHost::start_video() {
 void SdlHost::check_display_setting() {
   const int wanted = settings::current().display;
   if (wanted < 0) return;
-  const std::vector<Screen> screens = list_screens(nullptr);
+  const std::vector<Screen> screens = list_screens(*display_, nullptr);
   if (choose_screen(wanted, screens)) return;
   // As a bad command line ends the start: one line and the usage exit code.
   std::fprintf(stderr, "%s: %s\n", program_invocation_short_name,
@@ -419,9 +419,6 @@ bool SdlHost::handle_window_event(const SDL_WindowEvent& event, bool on_fullscre
       // program would otherwise leave the screen empty until its next flip.
       if (on_fullscreen) fullscreen_->presenter->redraw();
       break;
-    case SDL_WINDOWEVENT_SIZE_CHANGED:
-      if (on_fullscreen) fullscreen_->presenter->window_changed();
-      break;
     case SDL_WINDOWEVENT_CLOSE:
       background_.stay_awake();  // a close is not background work
       break;
@@ -432,17 +429,29 @@ bool SdlHost::handle_window_event(const SDL_WindowEvent& event, bool on_fullscre
   return true;
 }
 
+// SDL may ask to quit because the display server went away; any other quit
+// request (a signal, the session ending) closes the main window, which ends
+// the program the ordinary way. Nothing without one.
+void SdlHost::handle_quit() {
+  for (const Window& w : windows_.entries()) {
+    const std::string broken = display_->connection_broken(w.sdl.get());
+    if (!broken.empty()) end_for_lost_display(broken);
+  }
+  const WindowId main = windows_.main();
+  if (main == 0) return;
+  Event close;
+  close.kind = Event::Kind::CloseRequested;
+  close.window = main;
+  deliver(close);
+}
+
 void SdlHost::handle(const SDL_Event& event) {
   const WindowId window = find_by_sdl_id(sdl_window_of(event));
   const bool on_fullscreen = window != 0 && fullscreen_ && fullscreen_->window == window;
   switch (event.type) {
     case SDL_QUIT:
-      // SDL may ask to quit because the display server went away.
-      for (const Window& w : windows_.entries()) {
-        const std::string broken = display_->connection_broken(w.sdl.get());
-        if (!broken.empty()) end_for_lost_display(broken);
-      }
-      break;
+      handle_quit();
+      return;
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
       const HostKeys::Action action =
@@ -468,7 +477,7 @@ void SdlHost::handle(const SDL_Event& event) {
       break;
   }
 
-  std::optional<Event> out = translate_event(event, window, windows_.main());
+  std::optional<Event> out = translate_event(event, window);
   if (!out) return;
   const Window* source = windows_.find(window);
   if (out->kind == Event::Kind::MouseMove && on_fullscreen && source) {

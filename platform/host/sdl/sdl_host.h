@@ -17,7 +17,7 @@
 #include "platform/host/host.h"
 #include "platform/host/sdl_host.h"
 #include "present/presenter.h"
-#include "present/refresh_timeline.h"
+#include "present/vsync_check.h"
 #include "session/focus_minimise.h"
 #include "session/idle_priority.h"
 #include "session/switch_focus.h"
@@ -86,6 +86,7 @@ class SdlHost final : public Host {
   // Each event is looked at here once: what the host does about it, then
   // what the program gets.
   void handle(const SDL_Event& event);
+  void handle_quit();
   // False when the event is kept from the program.
   bool handle_window_event(const SDL_WindowEvent& event, bool on_fullscreen);
   // A close signal becomes the main window's close request, once.

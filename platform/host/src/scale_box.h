@@ -4,23 +4,10 @@
 // Does not scale pixels (scaler.h does).
 #pragma once
 
+#include "geometry.h"
 #include "platform/settings/settings.h"
 
 namespace platform::host {
-
-struct Rect {
-  int x = 0;
-  int y = 0;
-  int width = 0;
-  int height = 0;
-  friend bool operator==(const Rect&, const Rect&) = default;
-};
-
-struct Point {
-  int x = 0;
-  int y = 0;
-  friend bool operator==(const Point&, const Point&) = default;
-};
 
 struct ScaleBox {
   Rect shown;  // the picture on the output; black around it

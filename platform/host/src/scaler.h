@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "band.h"
+#include "geometry.h"
 #include "frame_rule.h"
 #include "platform/host/host.h"
 #include "rgb565.h"

@@ -21,18 +21,9 @@ std::uint32_t sdl_window_of(const SDL_Event& event) {
   }
 }
 
-std::optional<Event> translate_event(const SDL_Event& event, WindowId window,
-                                     WindowId main_window) {
-  Event out;
-  if (event.type == SDL_QUIT) {
-    // A quit request (a signal, the session ending) closes the main window,
-    // which ends the program the ordinary way.
-    if (main_window == 0) return std::nullopt;
-    out.kind = Event::Kind::CloseRequested;
-    out.window = main_window;
-    return out;
-  }
+std::optional<Event> translate_event(const SDL_Event& event, WindowId window) {
   if (window == 0) return std::nullopt;
+  Event out;
   out.window = window;
   switch (event.type) {
     case SDL_WINDOWEVENT:

@@ -16,8 +16,8 @@ namespace platform::host::sdl {
 std::uint32_t sdl_window_of(const SDL_Event& event);
 
 // `window` is the host's id for sdl_window_of(event) (0 when that window is
-// not ours); `main_window` is the window a quit request closes. Mouse
-// positions stay in window coordinates: only the host knows the letterbox.
-std::optional<Event> translate_event(const SDL_Event& event, WindowId window, WindowId main_window);
+// not ours: nothing then; a quit request is the host's). Mouse positions
+// stay in window coordinates: only the host knows the letterbox.
+std::optional<Event> translate_event(const SDL_Event& event, WindowId window);
 
 }  // namespace platform::host::sdl

@@ -11,7 +11,7 @@
 #include <span>
 #include <vector>
 
-#include "band.h"
+#include "geometry.h"
 #include "frame_rule.h"
 #include "platform/host/host.h"
 

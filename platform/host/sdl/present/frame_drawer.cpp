@@ -26,35 +26,46 @@ void fill_bars(SDL_Surface& surface, const Rect& shown) {
   }
 }
 
+bool fits(const SDL_Surface& surface, const Rect& shown) {
+  return shown.width > 0 && shown.height > 0 && shown.x >= 0 && shown.y >= 0 &&
+         shown.width <= surface.w - shown.x && shown.height <= surface.h - shown.y;
+}
+
 }  // namespace
 
-bool FrameDrawer::draw(SDL_Surface& target, const CheckedFrame& frame, const ScaleBox& box,
-                       bool bars) {
+Drawn FrameDrawer::draw_whole(SDL_Surface& target, const CheckedFrame& frame, const ScaleBox& box) {
+  if (!fits(target, box.shown)) return {};
+  fill_bars(target, box.shown);
+  Rect picture;
+  const Rect whole{0, 0, target.w, target.h};
+  if (!draw_picture(target, frame, box, Band{0, frame.height, 0, frame.width}, picture)) return {};
+  return {true, whole, whole};
+}
+
+Drawn FrameDrawer::draw(SDL_Surface& target, const CheckedFrame& frame, const ScaleBox& box,
+                        const Band& region) {
+  if (!fits(target, box.shown)) return {};
   Rect written;
-  return draw(target, frame, box, bars, Band{0, frame.height, 0, frame.width}, written);
+  if (!draw_picture(target, frame, box, region, written)) return {};
+  return {true, written, written};
 }
 
-bool FrameDrawer::draw(SDL_Surface& target, const CheckedFrame& frame, const ScaleBox& box,
-                       bool bars, const Band& region, Rect& written) {
-  const Rect& shown = box.shown;
-  if (shown.width <= 0 || shown.height <= 0 || shown.x < 0 || shown.y < 0 ||
-      shown.width > target.w - shown.x || shown.height > target.h - shown.y)
-    return false;
-  if (bars) fill_bars(target, shown);
-  if (scaler_writes(target)) return draw_scaled(target, frame, box, region, written);
-  // SDL's own scaling is nearest only: sharp is drawn as fit there.
-  written = shown;
-  return draw_through_sdl(target, frame, shown);
-}
-
-Rect FrameDrawer::covered(const SDL_Surface& target, const CheckedFrame& frame, const ScaleBox& box,
-                          const Band& region) {
+Rect FrameDrawer::shows(const SDL_Surface& target, const CheckedFrame& frame, const ScaleBox& box,
+                        const Band& region) {
   if (!scaler_writes(target)) return box.shown;
   scaler_.fit(frame.width, frame.height, box);
   Rect rect = scaler_.covered(region);
   rect.x += box.shown.x;
   rect.y += box.shown.y;
   return rect;
+}
+
+bool FrameDrawer::draw_picture(SDL_Surface& target, const CheckedFrame& frame, const ScaleBox& box,
+                               const Band& region, Rect& written) {
+  if (scaler_writes(target)) return draw_scaled(target, frame, box, region, written);
+  // SDL's own scaling is nearest only: sharp is drawn as fit there.
+  written = box.shown;
+  return draw_through_sdl(target, frame, box.shown);
 }
 
 bool FrameDrawer::draw_scaled(SDL_Surface& target, const CheckedFrame& frame, const ScaleBox& box,

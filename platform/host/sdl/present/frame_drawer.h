@@ -14,36 +14,43 @@
 
 namespace platform::host::sdl {
 
+// What one draw did: the surface pixels it wrote (bars included) and the
+// part the screen must be told changed. `ok` false: nothing to be trusted
+// was drawn.
+struct Drawn {
+  bool ok = false;
+  Rect written;
+  Rect report;
+};
+
 class FrameDrawer {
  public:
-  // Fills the bars around `shown` with black when `bars`, then draws the
-  // frame scaled into `shown`. False (bars perhaps drawn, picture not) when
-  // `shown` is empty or leaves the surface.
-  bool draw(SDL_Surface& target, const CheckedFrame& frame, const ScaleBox& box, bool bars);
-  // The same for the frame's `region` only (the rest of the picture is
-  // left as it was); `written` is the part of the surface drawn. Screens
-  // the scaler does not write get the whole picture.
-  bool draw(SDL_Surface& target, const CheckedFrame& frame, const ScaleBox& box, bool bars,
-            const Band& region, Rect& written);
-  // The part of the surface that shows the frame's `region` when drawn as
-  // above: what the screen must be told changed when that region did.
-  Rect covered(const SDL_Surface& target, const CheckedFrame& frame, const ScaleBox& box,
-               const Band& region);
+  // Fills the bars around the box with black and draws the whole frame
+  // scaled into it; the screen is told the whole surface. Not ok (bars
+  // perhaps drawn, picture not) when the box is empty or leaves the surface.
+  Drawn draw_whole(SDL_Surface& target, const CheckedFrame& frame, const ScaleBox& box);
+  // The frame's `region` only, the bars and the rest of the picture left as
+  // they were; the screen is told what was written. Screens the scaler does
+  // not write get the whole picture.
+  Drawn draw(SDL_Surface& target, const CheckedFrame& frame, const ScaleBox& box,
+             const Band& region);
+  // The part of the surface that shows the frame's `region`, without
+  // drawing: what a screen is told of a region some other draw covered.
+  Rect shows(const SDL_Surface& target, const CheckedFrame& frame, const ScaleBox& box,
+             const Band& region);
 
   // Nearest neighbour into `shown`.
-  bool draw(SDL_Surface& target, const CheckedFrame& frame, const Rect& shown, bool bars) {
-    return draw(target, frame, nearest_box(shown), bars);
+  Drawn draw_whole(SDL_Surface& target, const CheckedFrame& frame, const Rect& shown) {
+    return draw_whole(target, frame, nearest_box(shown));
   }
-  bool draw(SDL_Surface& target, const CheckedFrame& frame, const Rect& shown, bool bars,
-            const Band& region, Rect& written) {
-    return draw(target, frame, nearest_box(shown), bars, region, written);
-  }
-  Rect covered(const SDL_Surface& target, const CheckedFrame& frame, const Rect& shown,
-               const Band& region) {
-    return covered(target, frame, nearest_box(shown), region);
+  Drawn draw(SDL_Surface& target, const CheckedFrame& frame, const Rect& shown,
+             const Band& region) {
+    return draw(target, frame, nearest_box(shown), region);
   }
 
  private:
+  bool draw_picture(SDL_Surface& target, const CheckedFrame& frame, const ScaleBox& box,
+                    const Band& region, Rect& written);
   bool draw_scaled(SDL_Surface& target, const CheckedFrame& frame, const ScaleBox& box,
                    const Band& region, Rect& written);
   bool draw_through_sdl(SDL_Surface& target, const CheckedFrame& frame, const Rect& shown);

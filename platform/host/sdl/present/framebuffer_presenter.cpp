@@ -4,6 +4,7 @@
 // frame it shows; a piece of memory that sat out some frames gets what changed
 // since it was last drawn. Does not wait for the refresh (the host's timeline
 // paces). After the window changes size it shows black until the next frame.
+#include <algorithm>
 #include <array>
 
 #include "present/frame_damage.h"
@@ -40,40 +41,23 @@ class FramebufferPresenter final : public Presenter {
   }
 
   bool present(const CheckedFrame& frame, Clock::time_point& returned) override {
-    if ((frame.width != width_ || frame.height != height_) && !set_mode(frame.width, frame.height))
-      return false;
+    if (!follow_mode(frame)) return false;
     const WindowPixels::Memory memory = pixels_->acquire();
     if (memory.surface == nullptr) return false;
     SDL_Surface& surface = *memory.surface;
     const ScaleBox box = scale_box(scale_, surface.w, surface.h, width_, height_);
-    const Rect& shown = box.shown;
-    if (shown.width <= 0 || shown.height <= 0) return false;
+    if (box.shown.width <= 0 || box.shown.height <= 0) return false;
 
-    const std::span<const Band> changed = on_screen_.update(frame);
-    for (Slot& each : slots_) each.owed.add(changed);
+    const std::span<const Band> changed = note_changes(frame);
     Slot& slot = slots_[static_cast<std::size_t>(memory.slot)];
-    std::array<SDL_Rect, FrameDamage::kMaxBands> told{};
-    int count = 0;
-    if (memory.fresh || slot.stale) {
-      if (!drawer_.draw(surface, frame, box, true)) return failed();
-      told[0] = SDL_Rect{0, 0, surface.w, surface.h};
-      count = 1;
-    } else {
-      for (const Band& band : slot.owed.bands()) {
-        Rect written;
-        if (!drawer_.draw(surface, frame, box, false, band, written)) return failed();
-        if (written == shown) break;  // the whole picture went (or the screen takes only that)
-      }
-      for (const Band& band : changed) {
-        const Rect r = drawer_.covered(surface, frame, box, band);
-        if (r.width > 0 && r.height > 0)
-          told[static_cast<std::size_t>(count++)] = SDL_Rect{r.x, r.y, r.width, r.height};
-        if (r == shown) break;
-      }
-    }
+    Told told;
+    const bool drawn = memory.fresh || slot.stale
+                           ? draw_whole(surface, frame, box, told)
+                           : catch_up(surface, frame, box, slot, changed, told);
+    if (!drawn) return failed();
     slot.owed.clear();
     slot.stale = false;
-    pixels_->show(told.data(), count);
+    pixels_->show(told.rects.data(), told.count);
     returned = Clock::now();
     return true;
   }
@@ -91,13 +75,65 @@ class FramebufferPresenter final : public Presenter {
     pixels_->show(&whole, 1);
   }
 
-  void window_changed() override { forget_all(); }
-
  private:
   struct Slot {
     DamageUnion owed;   // what changed since this piece was last drawn
     bool stale = true;  // holds nothing of use: bars and picture go whole
   };
+
+  // What the screen is told changed, in surface pixels.
+  struct Told {
+    std::array<SDL_Rect, FrameDamage::kMaxBands> rects{};
+    int count = 0;
+    void add(const Rect& r) {
+      if (r.width > 0 && r.height > 0)
+        rects[static_cast<std::size_t>(count++)] = SDL_Rect{r.x, r.y, r.width, r.height};
+    }
+  };
+
+  bool follow_mode(const CheckedFrame& frame) {
+    return (frame.width == width_ && frame.height == height_) ||
+           set_mode(frame.width, frame.height);
+  }
+
+  // What differs from the frame on screen; every piece of memory owes it.
+  std::span<const Band> note_changes(const CheckedFrame& frame) {
+    const std::span<const Band> changed = on_screen_.update(frame);
+    for (Slot& each : slots_) each.owed.add(changed);
+    return changed;
+  }
+
+  // Memory that holds nothing of use: bars and picture, the screen told all.
+  bool draw_whole(SDL_Surface& surface, const CheckedFrame& frame, const ScaleBox& box,
+                  Told& told) {
+    const Drawn drawn = drawer_.draw_whole(surface, frame, box);
+    if (drawn.ok) told.add(drawn.report);
+    return drawn.ok;
+  }
+
+  // Memory that holds an older frame: it gets what it owes; the screen is
+  // told only what differs from the frame it shows. Those are one and the
+  // same when this memory showed the last frame, and the draws tell it; else
+  // the memory owes more than the screen lacks.
+  bool catch_up(SDL_Surface& surface, const CheckedFrame& frame, const ScaleBox& box, Slot& slot,
+                std::span<const Band> changed, Told& told) {
+    const std::span<const Band> owed = slot.owed.bands();
+    const bool owes_only_the_change = std::ranges::equal(owed, changed);
+    for (const Band& band : owed) {
+      const Drawn drawn = drawer_.draw(surface, frame, box, band);
+      if (!drawn.ok) return false;
+      if (owes_only_the_change) told.add(drawn.report);
+      if (drawn.written == box.shown)
+        break;  // the whole picture went (or the screen takes only that)
+    }
+    if (owes_only_the_change) return true;
+    for (const Band& band : changed) {
+      const Rect r = drawer_.shows(surface, frame, box, band);
+      told.add(r);
+      if (r == box.shown) break;
+    }
+    return true;
+  }
 
   // The screen and every piece of memory hold nothing known.
   void forget_all() {

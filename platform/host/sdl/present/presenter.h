@@ -12,18 +12,10 @@
 #include "frame_rule.h"
 #include "platform/host/host.h"
 #include "platform/settings/settings.h"
-#include "present/refresh_timeline.h"
+#include "present/vsync_check.h"
+#include "sdl_ptr.h"
 
 namespace platform::host::sdl {
-
-struct SdlDeleter {
-  void operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
-  void operator()(SDL_Renderer* renderer) const { SDL_DestroyRenderer(renderer); }
-  void operator()(SDL_Texture* texture) const { SDL_DestroyTexture(texture); }
-  void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
-};
-template <class T>
-using SdlPtr = std::unique_ptr<T, SdlDeleter>;
 
 class Presenter {
  public:
@@ -59,8 +51,6 @@ class Presenter {
   virtual void redraw() = 0;
   // Black everywhere, until a frame comes.
   virtual void show_black() = 0;
-  // The window changed size: whatever was drawn is gone.
-  virtual void window_changed() = 0;
 };
 
 std::unique_ptr<Presenter> make_renderer_presenter(SdlPtr<SDL_Renderer> renderer,

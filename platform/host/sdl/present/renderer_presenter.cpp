@@ -65,9 +65,6 @@ class RendererPresenter final : public Presenter {
     SDL_RenderPresent(renderer_.get());
   }
 
-  // Every frame is drawn whole, bars included.
-  void window_changed() override {}
-
  private:
   // A top-down frame goes up as it is; a bottom-up one a row at a time,
   // since a texture's rows are top-down.

@@ -31,7 +31,10 @@ class SdlWindowPixels final : public WindowPixels {
  private:
   // SDL drops the framebuffer whenever it says the window's size changed
   // (even to the same size), and the next one it makes may sit at the same
-  // address: that event, seen as SDL sends it, is what tells a new one.
+  // address: that event, seen as SDL sends it, is what tells a new one. The
+  // host's event pump may see it only after the next present, and a size
+  // compared at acquire misses a change and back: this is the one route by
+  // which a resize reaches the presenter (as fresh memory).
   static int on_event(void* data, SDL_Event* event) {
     auto* self = static_cast<SdlWindowPixels*>(data);
     if (event->type == SDL_WINDOWEVENT && event->window.windowID == self->id_ &&

@@ -26,7 +26,8 @@ class WindowPixels {
 
   virtual ~WindowPixels() = default;
   // The memory to draw the next frame into, the window's size. Each piece
-  // keeps what was last drawn into it unless it comes back fresh.
+  // keeps what was last drawn into it unless it comes back fresh: the window
+  // pixels notice a resize themselves, nobody tells them.
   virtual Memory acquire() = 0;
   // Shows what was drawn into the last acquired memory, telling the screen
   // that the rectangles given are all that differs from what it showed

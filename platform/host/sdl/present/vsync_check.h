@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The display's refresh for the SDL host: the shared pace (frame_pace.h) and
-// a check of whether a present really waits for the refresh.
+// Whether a present really waits for the display's refresh, as the SDL host
+// judges it (the shared pace itself is frame_pace.h's).
 #pragma once
 
 #include <chrono>

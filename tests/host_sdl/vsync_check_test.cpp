@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "present/refresh_timeline.h"
+#include "present/vsync_check.h"
 
 #include <gtest/gtest.h>
 

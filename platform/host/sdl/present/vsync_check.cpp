@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Whether a present waits for the refresh, judged from when presents return.
-#include "present/refresh_timeline.h"
+#include "present/vsync_check.h"
 
 namespace platform::host::sdl {
 
