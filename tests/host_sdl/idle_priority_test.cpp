@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "session/idle_priority.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sched.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,6 +13,7 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -47,6 +50,25 @@ TEST(MayLeaveIdleClass, FollowsTheNiceLimitUnlessTheThreadMayRaiseAnyPriority) {
         << "nice " << c.nice << ", limit " << c.limit << (c.capable ? ", capable" : "");
 }
 
+// Polls for what another thread brings about; false after five seconds.
+bool eventually(const std::function<bool()>& done) {
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() >= give_up) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
+}
+
+bool may_leave_idle_class_here() {
+  rlimit limit{};
+  return getrlimit(RLIMIT_NICE, &limit) == 0 && (geteuid() == 0 || limit.rlim_cur >= 20);
+}
+
+bool lowered_eventually() {
+  return eventually([] { return sched_getscheduler(0) == SCHED_IDLE; });
+}
+
 // Pumps with nothing in them for longer than the priority waits before it
 // lowers the thread.
 void go_quiet(IdlePriority& priority) {
@@ -64,13 +86,11 @@ TEST(IdlePriority, LowersOnlyWhereItCanComeBackAndComesBack) {
     IdlePriority priority;
     priority.set_idle(true);
     go_quiet(priority);
-    if (sched_getscheduler(0) != SCHED_OTHER) {
-      EXPECT_EQ(sched_getscheduler(0), SCHED_IDLE);
+    if (may_leave_idle_class_here()) {
+      EXPECT_TRUE(lowered_eventually());
     } else {
       // Refused: it could not have come back (an ordinary user's limits).
-      rlimit limit{};
-      ASSERT_EQ(getrlimit(RLIMIT_NICE, &limit), 0);
-      EXPECT_LT(limit.rlim_cur, 20u);
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
       EXPECT_EQ(sched_getscheduler(0), SCHED_OTHER);
     }
     priority.set_idle(true);  // twice changes nothing
@@ -319,16 +339,6 @@ class FakeGroup final : public SessionGroup {
   int wake_ = -1;
 };
 
-// Polls for what another thread brings about; false after five seconds.
-bool eventually(const std::function<bool()>& done) {
-  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() >= give_up) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  return true;
-}
-
 TEST(IdlePriorityGroup, LoweredInTheBackgroundAndGivenBackOnActivation) {
   // Owned by the priority, which lives on the thread.
   auto owned = std::make_unique<FakeGroup>(3);
@@ -426,11 +436,6 @@ TEST(IdlePriorityGroup, LoweredOnlyWithAHelperOutsideItThatStaysUntilItIsBack) {
   }
 }
 
-bool may_leave_idle_class_here() {
-  rlimit limit{};
-  return getrlimit(RLIMIT_NICE, &limit) == 0 && (geteuid() == 0 || limit.rlim_cur >= 20);
-}
-
 // Lowered, the thread would see nothing for seconds on a busy core: the
 // first message of the display raises it; still in the background once it
 // has read the message, it goes back.
@@ -444,7 +449,7 @@ TEST(IdlePriorityWake, TheFirstMessageRaisesTheThreadAndItGoesBackAfter) {
     priority.lower_again(true);
     EXPECT_EQ(sched_getscheduler(0), SCHED_OTHER) << "lowered while busy with the loss";
     go_quiet(priority);
-    EXPECT_EQ(sched_getscheduler(0), SCHED_IDLE);
+    EXPECT_TRUE(lowered_eventually());
     EXPECT_FALSE(priority.woken());
     ASSERT_EQ(write(display[1], "m", 1), 1);
     EXPECT_TRUE(eventually([] { return sched_getscheduler(0) == SCHED_OTHER; }));
@@ -471,6 +476,149 @@ TEST(IdlePriorityWake, TheFirstMessageRaisesTheThreadAndItGoesBackAfter) {
   close(display[1]);
 }
 
+// A thread at the idle class beside busy threads of its group may get no
+// time for seconds. Here a lowered thread makes no progress at all until
+// another thread raises it: one that lowers itself stops right there, and
+// the program's loop stops at run().
+class StarvingClass final : public ThreadClass {
+ public:
+  void lower(pid_t thread) override {
+    std::unique_lock<std::mutex> lock(mutex_);
+    lowered_ = true;
+    if (thread == static_cast<pid_t>(syscall(SYS_gettid))) stall(lock);
+  }
+  void raise(pid_t, int, const sched_param&) override {
+    {
+      const std::lock_guard<std::mutex> lock(mutex_);
+      lowered_ = false;
+    }
+    changed_.notify_all();
+  }
+  void run() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    stall(lock);
+  }
+  bool lowered() const {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    return lowered_;
+  }
+  void release() {
+    {
+      const std::lock_guard<std::mutex> lock(mutex_);
+      released_ = true;
+    }
+    changed_.notify_all();
+  }
+
+ private:
+  void stall(std::unique_lock<std::mutex>& lock) {
+    changed_.wait_for(lock, std::chrono::seconds(5), [&] { return !lowered_ || released_; });
+  }
+  mutable std::mutex mutex_;
+  std::condition_variable changed_;
+  bool lowered_ = false;
+  bool released_ = false;
+};
+
+// Once the thread has asked to be lowered it has nothing left to do: the
+// display's first message raises it without it running again.
+TEST(IdlePriorityWake, ALoweredThreadNeedsToRunNoMoreToBeRaised) {
+  if (!may_leave_idle_class_here()) GTEST_SKIP() << "this user may not leave the idle class";
+  int display[2];
+  ASSERT_EQ(pipe2(display, O_NONBLOCK), 0);
+  auto owned = std::make_unique<StarvingClass>();
+  StarvingClass& thread_class = *owned;
+  std::atomic<bool> done{false};
+  std::thread program([&] {
+    IdlePriority priority(std::make_unique<FakeGroup>(0, false), std::move(owned));
+    priority.set_idle(true, display[0]);
+    while (!done.load()) {
+      thread_class.run();
+      char message;
+      priority.lower_again(read(display[0], &message, 1) == 1);
+    }
+    priority.set_idle(false);
+  });
+  for (int round = 0; round < 4; ++round) {
+    ASSERT_TRUE(eventually([&] { return thread_class.lowered(); })) << "round " << round;
+    const auto sent = std::chrono::steady_clock::now();
+    ASSERT_EQ(write(display[1], "m", 1), 1);
+    ASSERT_TRUE(eventually([&] { return !thread_class.lowered(); })) << "round " << round;
+    const auto took = std::chrono::steady_clock::now() - sent;
+    EXPECT_LT(took, std::chrono::seconds(1))
+        << "round " << round << ": raised only after "
+        << std::chrono::duration_cast<std::chrono::milliseconds>(took).count() << " ms";
+  }
+  done.store(true);
+  thread_class.release();
+  program.join();
+  close(display[0]);
+  close(display[1]);
+}
+
+// Lowered beside busy threads of its own group on its core, the thread
+// gets next to no time, maybe none for seconds: once it has asked to be
+// lowered nothing may wait for it to run again, and the display's first
+// message still raises it at once. Four rounds, as in a program that goes
+// to the background and comes back.
+TEST(IdlePriorityWake, RaisedAtOnceBesideBusyThreadsOnItsCore) {
+  if (!may_leave_idle_class_here()) GTEST_SKIP() << "this user may not leave the idle class";
+  cpu_set_t allowed;
+  ASSERT_EQ(sched_getaffinity(0, sizeof allowed, &allowed), 0);
+  int core = -1;
+  for (int c = 0; c < CPU_SETSIZE; ++c)
+    if (CPU_ISSET(c, &allowed)) core = c;
+  ASSERT_GE(core, 0);
+  const auto pin = [core] {
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(core, &one);
+    return sched_setaffinity(0, sizeof one, &one) == 0;
+  };
+  int display[2];
+  ASSERT_EQ(pipe2(display, O_NONBLOCK), 0);
+  std::atomic<bool> done{false};
+  std::atomic<pid_t> program{0};
+  std::vector<std::thread> busy;
+  for (int i = 0; i < 4; ++i)
+    busy.emplace_back([&] {
+      if (!pin()) return;
+      while (!done.load(std::memory_order_relaxed)) {
+      }
+    });
+  // The program's loop: spins, and reads what the display sends.
+  std::thread spinning([&] {
+    if (!pin()) return;
+    program.store(static_cast<pid_t>(syscall(SYS_gettid)));
+    IdlePriority priority(std::make_unique<FakeGroup>(0, false));
+    priority.set_idle(true, display[0]);
+    while (!done.load()) {
+      char message;
+      priority.lower_again(read(display[0], &message, 1) == 1);
+    }
+    priority.set_idle(false);
+  });
+  ASSERT_TRUE(eventually([&] { return program.load() != 0; }));
+  const pid_t thread = program.load();
+  for (int round = 0; round < 4; ++round) {
+    ASSERT_TRUE(eventually([&] { return sched_getscheduler(thread) == SCHED_IDLE; }))
+        << "round " << round << ": never lowered";
+    const auto sent = std::chrono::steady_clock::now();
+    ASSERT_EQ(write(display[1], "m", 1), 1);
+    ASSERT_TRUE(eventually([&] { return sched_getscheduler(thread) == SCHED_OTHER; }))
+        << "round " << round << ": never raised";
+    const auto took = std::chrono::steady_clock::now() - sent;
+    EXPECT_LT(took, std::chrono::milliseconds(300))
+        << "round " << round << ": raised only after "
+        << std::chrono::duration_cast<std::chrono::milliseconds>(took).count() << " ms";
+  }
+  done.store(true);
+  spinning.join();
+  for (std::thread& t : busy) t.join();
+  close(display[0]);
+  close(display[1]);
+}
+
 // A close signal raises the thread for good: it closes at its normal class.
 TEST(IdlePriorityWakeDeathTest, ACloseSignalRaisesTheThreadForGood) {
   if (!may_leave_idle_class_here()) GTEST_SKIP() << "this user may not leave the idle class";
@@ -480,7 +628,7 @@ TEST(IdlePriorityWakeDeathTest, ACloseSignalRaisesTheThreadForGood) {
         IdlePriority priority(std::make_unique<FakeGroup>(0, false));
         priority.set_idle(true);
         go_quiet(priority);
-        if (sched_getscheduler(0) != SCHED_IDLE) std::exit(2);
+        if (!lowered_eventually()) std::exit(2);
         kill(getpid(), SIGTERM);
         if (!eventually([] { return sched_getscheduler(0) == SCHED_OTHER; })) std::exit(3);
         // Quiet for longer than any lowering again would wait for.

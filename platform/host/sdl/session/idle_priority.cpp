@@ -184,7 +184,26 @@ bool alone_in_session_group() {
 
 std::unique_ptr<SessionGroup> own_session_group() { return std::make_unique<OwnSessionGroup>(); }
 
-IdlePriority::IdlePriority(std::unique_ptr<SessionGroup> group) : group_(std::move(group)) {}
+namespace {
+
+class KernelThreadClass final : public ThreadClass {
+ public:
+  void lower(pid_t thread) override {
+    const sched_param none{};
+    sched_setscheduler(thread, SCHED_IDLE, &none);
+  }
+  void raise(pid_t thread, int policy, const sched_param& param) override {
+    sched_setscheduler(thread, policy, &param);
+  }
+};
+
+}  // namespace
+
+std::unique_ptr<ThreadClass> kernel_thread_class() { return std::make_unique<KernelThreadClass>(); }
+
+IdlePriority::IdlePriority(std::unique_ptr<SessionGroup> group,
+                           std::unique_ptr<ThreadClass> thread_class)
+    : group_(std::move(group)), class_(std::move(thread_class)) {}
 
 bool IdlePriority::group_lowered() const {
   const std::lock_guard<std::mutex> lock(mutex_);
@@ -194,9 +213,10 @@ bool IdlePriority::group_lowered() const {
 void IdlePriority::set_idle(bool idle, int display) {
   if (!idle) {
     if (!idle_.load()) return;
+    // From here on the watcher lowers nothing; whatever it lowered before
+    // this is raised here or, if it lowers meanwhile, by its own look after.
     idle_.store(false);
     raise_thread();
-    thread_lowered_.store(false);
     const std::lock_guard<std::mutex> lock(mutex_);
     display_ = -1;
     group_due_.reset();
@@ -215,23 +235,26 @@ void IdlePriority::set_idle(bool idle, int display) {
       return;
     }
   }
-  idle_.store(true);
-  quiet_since_.reset();
-  thread_ = static_cast<pid_t>(::syscall(SYS_gettid));
   const int policy = sched_getscheduler(0);
   // A real-time thread was put there on purpose; leave it be.
   const bool ordinary = policy == SCHED_OTHER || policy == SCHED_BATCH;
-  may_lower_thread_ =
-      ordinary && sched_getparam(0, &param_) == 0 && this_thread_may_leave_idle_class();
-  policy_ = policy;
+  sched_param param{};
+  const bool may_lower =
+      ordinary && sched_getparam(0, &param) == 0 && this_thread_may_leave_idle_class();
   {
     const std::lock_guard<std::mutex> lock(mutex_);
+    thread_ = static_cast<pid_t>(::syscall(SYS_gettid));
+    policy_ = policy;
+    param_ = param;
+    may_lower_thread_ = may_lower;
     display_ = display;
   }
   // Lowered once things are quiet: the loss comes with messages of its own
-  // (and a close may follow it in the same pump).
+  // (and a close may follow it in the same pump). Awake before idle, so the
+  // watcher never lowers on what an earlier stay in the background left.
   awake_.store(true);
   quiet_since_ = Clock::now();
+  idle_.store(true);
 }
 
 void IdlePriority::stay_awake() {
@@ -240,8 +263,17 @@ void IdlePriority::stay_awake() {
 }
 
 void IdlePriority::lower_again(bool busy) {
-  if (!idle_.load() || !awake_.load() || for_good_.load()) return;
+  if (!idle_.load() || for_good_.load()) return;
   const Clock::time_point now = Clock::now();
+  if (!awake_.load()) {
+    // Lowered, it read a message before the watcher saw one: what that asks
+    // for is done at the normal class too.
+    if (!busy) return;
+    awake_.store(true);
+    raise_thread();
+    quiet_since_ = now;
+    return;
+  }
   if (busy || !quiet_since_) {
     quiet_since_ = now;
     return;
@@ -250,30 +282,38 @@ void IdlePriority::lower_again(bool busy) {
   quiet_since_.reset();
   {
     const std::lock_guard<std::mutex> lock(mutex_);
-    group_due_ = Clock::now() + kGroupAfter;
+    group_due_ = now + kGroupAfter;
   }
-  lower_thread();
+  // The watcher lowers the thread, then watches the display: a thread at
+  // the idle class on a busy core may not run again for seconds, so it must
+  // have nothing left to do once lowered, not even the kick.
+  awake_.store(false);
   kick();
 }
 
+// On the watcher, with mutex_ held.
 void IdlePriority::lower_thread() {
-  awake_.store(false);
-  if (!may_lower_thread_) return;
+  if (!may_lower_thread_ || thread_lowered_.load()) return;
   thread_lowered_.store(true);
-  const sched_param none{};
-  sched_setscheduler(0, SCHED_IDLE, &none);
-  // A wake between the two may have found the thread not yet lowered.
-  if (awake_.load() || for_good_.load()) raise_thread();
+  class_->lower(thread_);
+  // The thread may have come back to the foreground or found a message
+  // meanwhile, and raised itself before this lowered it.
+  if (!idle_.load() || awake_.load() || for_good_.load()) raise_thread();
 }
 
+// Unconditional: the thread and the watcher may each raise while the other
+// lowers or raises, and the last word must be the normal class.
 void IdlePriority::raise_thread() {
-  if (thread_lowered_.load()) sched_setscheduler(thread_, policy_, &param_);
+  if (!may_lower_thread_) return;
+  thread_lowered_.store(false);
+  class_->raise(thread_, policy_, param_);
 }
 
 void IdlePriority::wake(bool for_good) {
   if (for_good) for_good_.store(true);
   awake_.store(true);
-  raise_thread();
+  // In the foreground the thread raised itself already.
+  if (idle_.load() || thread_lowered_.load()) raise_thread();
   group_due_.reset();
   restore_group();
 }
@@ -314,7 +354,6 @@ void IdlePriority::stop() {
   if (!idle_.load()) return;
   idle_.store(false);
   raise_thread();
-  thread_lowered_.store(false);
   const std::lock_guard<std::mutex> lock(mutex_);
   display_ = -1;
   // The last tries: the group is ours alone, and goes with the process.
@@ -327,6 +366,7 @@ void IdlePriority::stop() {
 void IdlePriority::watch() {
   std::unique_lock<std::mutex> lock(mutex_);
   while (!stopping_) {
+    if (idle_.load() && !awake_.load() && !for_good_.load()) lower_thread();
     pollfd fds[3] = {};
     nfds_t count = 0;
     fds[count++] = {kick_fd_, POLLIN, 0};

@@ -85,6 +85,16 @@ class SessionGroup {
 };
 std::unique_ptr<SessionGroup> own_session_group();
 
+// The scheduling class of a thread, by its id, as the kernel keeps it; a
+// fake in the tests.
+class ThreadClass {
+ public:
+  virtual ~ThreadClass() = default;
+  virtual void lower(pid_t thread) = 0;  // to the idle class
+  virtual void raise(pid_t thread, int policy, const sched_param& param) = 0;
+};
+std::unique_ptr<ThreadClass> kernel_thread_class();
+
 class IdlePriority {
  public:
   using Clock = std::chrono::steady_clock;
@@ -98,7 +108,8 @@ class IdlePriority {
   // How soon a refused restore of the group is tried again.
   static constexpr Clock::duration kRetry = std::chrono::milliseconds(10);
 
-  explicit IdlePriority(std::unique_ptr<SessionGroup> group = own_session_group());
+  explicit IdlePriority(std::unique_ptr<SessionGroup> group = own_session_group(),
+                        std::unique_ptr<ThreadClass> thread_class = kernel_thread_class());
   IdlePriority(const IdlePriority&) = delete;
   IdlePriority& operator=(const IdlePriority&) = delete;
   ~IdlePriority() { stop(); }
@@ -116,6 +127,8 @@ class IdlePriority {
   // the background (just gone there, or raised by a message) is lowered once
   // it has had nothing for kQuiet (what a message asks for is done after the
   // pump, and follow-up messages come in a burst). Never after a close.
+  // The watcher does the lowering, a moment later. A lowered thread whose
+  // pump read something (before the watcher saw it) raises itself.
   void lower_again(bool busy);
   // In the background but not (yet) lowered: just gone there, or raised by
   // a message or a signal.
@@ -135,20 +148,21 @@ class IdlePriority {
   void watch();
 
   std::unique_ptr<SessionGroup> group_;
+  std::unique_ptr<ThreadClass> class_;
   std::atomic<bool> idle_{false};
-  // The thread is at the idle class, or about to be: written by the thread
-  // itself only. A wake sets awake_, and raises the thread if this is set.
+  // The watcher lowered the thread (only it lowers); the thread, coming
+  // back, and the watcher, at a wake, raise it.
   std::atomic<bool> thread_lowered_{false};
   std::atomic<bool> awake_{false};
   std::atomic<bool> for_good_{false};
   bool stopped_ = false;
   std::optional<Clock::time_point> quiet_since_;
+
+  mutable std::mutex mutex_;  // what follows; the thread reads its own four without it
   bool may_lower_thread_ = false;
   pid_t thread_ = 0;
   int policy_ = SCHED_OTHER;
   sched_param param_{};
-
-  mutable std::mutex mutex_;  // what follows
   bool stopping_ = false;
   int display_ = -1;
   std::optional<Clock::time_point> group_due_;
