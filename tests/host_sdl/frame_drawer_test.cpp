@@ -52,7 +52,7 @@ class FrameDrawerOn : public ::testing::TestWithParam<Uint32> {
 
   std::vector<std::uint16_t> pixels_{std::begin(k565), std::end(k565)};
   CheckedFrame frame_ = CheckedFrame::check({pixels_.data(), 4, 2, 8}).value();
-  const Rect shown_ = letterbox(12, 8, 4, 2);
+  const Rect shown_ = fit_box(12, 8, 4, 2);
   SdlPtr<SDL_Surface> target_;
   FrameDrawer drawer_;
 };

@@ -15,7 +15,7 @@
 
 #include "platform/host/sdl_host.h"
 #include "platform/settings/settings.h"
-#include "present/letterbox.h"
+#include "scale_box.h"
 #include "scale_box.h"
 #include "scaler.h"
 #include "sdl_host.h"
@@ -189,7 +189,7 @@ TEST_F(SdlHostSmoke, FullscreenShowsTheModeScaledAndLeavingGivesTheWindowBack) {
     const int out_w = screen->w;
     const int out_h = screen->h;
     const auto at = [screen](int x, int y) { return screen_pixel(screen, x, y); };
-    const Rect shown = letterbox(out_w, out_h, mode.width, mode.height);
+    const Rect shown = fit_box(out_w, out_h, mode.width, mode.height);
     ASSERT_GT(shown.width, 0);
     for (int block = 0; block < 16; ++block) {
       const int x = shown.x + shown.width * (2 * (block % 8) + 1) / 16;
@@ -226,7 +226,7 @@ TEST_F(SdlHostSmoke, FramesThatChangeInPlacesLeaveTheScreenExactlyTheLatestFrame
   ASSERT_TRUE(host_->enter_fullscreen(id, 640, 480));
   SDL_Surface* screen = SDL_GetWindowSurface(host_->sdl_window(id));
   ASSERT_NE(screen, nullptr);
-  const Rect shown = letterbox(screen->w, screen->h, 640, 480);
+  const Rect shown = fit_box(screen->w, screen->h, 640, 480);
   NearestScaler scaler;
   scaler.configure(640, 480, shown.width, shown.height);
   std::vector<std::uint32_t> expected(static_cast<std::size_t>(shown.width) * shown.height);
@@ -385,7 +385,7 @@ TEST_F(SdlHostSmoke, MouseOverTheFullscreenWindowArrivesInModePixels) {
   int width = 0;
   int height = 0;
   SDL_GetWindowSize(host_->sdl_window(id), &width, &height);
-  const Rect shown = letterbox(width, height, 640, 480);
+  const Rect shown = fit_box(width, height, 640, 480);
   const struct {
     int x;
     int y;

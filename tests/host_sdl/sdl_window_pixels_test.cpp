@@ -9,7 +9,7 @@
 #include <cstring>
 #include <vector>
 
-#include "present/letterbox.h"
+#include "scale_box.h"
 #include "present/presenter.h"
 #include "scaler.h"
 
@@ -41,7 +41,7 @@ class SdlWindowPixelsTest : public ::testing::Test {
     SDL_Surface* surface = SDL_GetWindowSurface(window_.get());
     EXPECT_NE(surface, nullptr);
     if (surface == nullptr || surface->format->format != SDL_PIXELFORMAT_RGB888) return -1;
-    const Rect shown = letterbox(surface->w, surface->h, kModeW, kModeH);
+    const Rect shown = fit_box(surface->w, surface->h, kModeW, kModeH);
     NearestScaler scaler;
     scaler.configure(kModeW, kModeH, shown.width, shown.height);
     std::vector<std::uint32_t> scaled(static_cast<std::size_t>(shown.width) * shown.height);

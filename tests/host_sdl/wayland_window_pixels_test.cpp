@@ -20,7 +20,7 @@
 #include <thread>
 #include <vector>
 
-#include "present/letterbox.h"
+#include "scale_box.h"
 #include "present/presenter.h"
 #include "present/window_pixels.h"
 #include "scaler.h"
@@ -197,7 +197,7 @@ struct Frame {
 
 // What the whole window must show for a frame: scaled, black bars around.
 Image expected(const Frame& frame) {
-  const Rect shown = letterbox(kWidth, kHeight, kModeW, kModeH);
+  const Rect shown = fit_box(kWidth, kHeight, kModeW, kModeH);
   NearestScaler scaler;
   scaler.configure(kModeW, kModeH, shown.width, shown.height);
   std::vector<std::uint32_t> scaled(static_cast<std::size_t>(shown.width) * shown.height);

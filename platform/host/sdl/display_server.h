@@ -10,9 +10,11 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "display_refresh.h"
 #include "gl_probe.h"
+#include "screens.h"
 
 struct SDL_SysWMmsg;
 
@@ -35,13 +37,17 @@ class DisplayServer {
   // to become readable; -1 where there is none.
   virtual int connection_fd(SDL_Window* /*window*/) { return -1; }
 
+  // `window` is about to be destroyed: whatever was kept for it goes.
+  virtual void forget(SDL_Window* /*window*/) {}
+
   // Maps the window and waits until it is; false when it never was.
   virtual bool map(SDL_Window* /*window*/) { return true; }
 
   // Whether an unfocused fullscreen window keeps looking whether the focus
   // was left to nobody.
   virtual bool looks_for_lost_focus() const { return false; }
-  // See x11_unhide_shown_window and focus_left_to_nobody.
+  // Where a window manager died under a fullscreen window: whether SDL
+  // was told it is shown again, and whether the focus went to nobody.
   virtual bool unhide_shown_window(SDL_Window* /*window*/) { return false; }
   virtual bool focus_left_to_nobody(SDL_Window* /*window*/) { return false; }
 
@@ -77,9 +83,19 @@ class DisplayServer {
     return sdl_display_refresh(window);
   }
 
-  // Whether the screens are SDL's displays (and SDL knows which one a
-  // window is on); else the server lists them itself.
-  virtual bool screens_are_sdl_displays() const { return true; }
+  // The screens the program may be shown on, through `window`'s connection
+  // (null: before there is a window): SDL's displays unless the server
+  // lists them itself. Empty when none can be read.
+  virtual std::vector<Screen> screens(SDL_Window* /*window*/) { return sdl_displays(); }
+  // Which of `screens` the server put `window` on, where only the server
+  // knows (a compositor tells SDL, never the program); none: the host goes
+  // by where the window is.
+  virtual std::optional<std::size_t> screen_placed_on(SDL_Window* window,
+                                                      const std::vector<Screen>& screens) {
+    const int display = SDL_GetWindowDisplayIndex(window);
+    if (display < 0 || static_cast<std::size_t>(display) >= screens.size()) return std::nullopt;
+    return static_cast<std::size_t>(display);
+  }
 };
 
 }  // namespace platform::host::sdl

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The screens the program can be shown on, numbered from 0 in the order the
-// system lists them, and which one the display setting picks. On X11 a
-// screen is a monitor as RandR describes it, so one output split into
-// several monitors (a dock, a video wall) gives several screens; elsewhere
-// it is one of SDL's displays.
+// system lists them, and which one the display setting picks. The display
+// server says what a screen is (DisplayServer::screens): where it lists
+// monitors, one output split into several (a dock, a video wall) gives
+// several screens.
 #pragma once
 
 #include <SDL.h>
@@ -12,11 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "present/letterbox.h"
+#include "geometry.h"
 
 namespace platform::host::sdl {
-
-class DisplayServer;
 
 struct Screen {
   std::string name;
@@ -36,10 +34,7 @@ std::string no_such_screen(int wanted, const std::vector<Screen>& screens);
 // overlaps most; none for an empty list.
 std::optional<std::size_t> screen_of(const Rect& area, const std::vector<Screen>& screens);
 
-// The screens of the display server SDL started on: SDL's displays where the
-// server says they are the screens, else the X server's monitors through
-// `window`'s connection (null: a connection of its own, made and closed
-// here). Empty when none can be read.
-std::vector<Screen> list_screens(const DisplayServer& server, SDL_Window* window);
+// SDL's displays, in its order; empty when it reads none.
+std::vector<Screen> sdl_displays();
 
 }  // namespace platform::host::sdl

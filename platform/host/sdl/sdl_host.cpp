@@ -86,16 +86,13 @@ Rect window_area(SDL_Window* window) {
 // the one the window is on: where the window manager put it, the first
 // screen where nobody places windows.
 std::optional<Screen> screen_for(DisplayServer& server, SDL_Window* window, bool as_set) {
-  const std::vector<Screen> screens = list_screens(server, window);
+  const std::vector<Screen> screens = server.screens(window);
   const int named = settings::current().display;
   std::optional<std::size_t> index;
   if (as_set && named >= 0) {
     index = choose_screen(named, screens);
-  } else if (server.screens_are_sdl_displays()) {
-    // Only SDL knows which of its displays a compositor put the window on.
-    const int display = SDL_GetWindowDisplayIndex(window);
-    if (display >= 0 && static_cast<std::size_t>(display) < screens.size())
-      index = static_cast<std::size_t>(display);
+  } else {
+    index = server.screen_placed_on(window, screens);
   }
   if (!index && !(as_set && named >= 0)) index = screen_of(window_area(window), screens);
   if (!index) return std::nullopt;
@@ -193,7 +190,7 @@ bool SdlHost::start_video() {
 void SdlHost::check_display_setting() {
   const int wanted = settings::current().display;
   if (wanted < 0) return;
-  const std::vector<Screen> screens = list_screens(*display_, nullptr);
+  const std::vector<Screen> screens = display_->screens(nullptr);
   if (choose_screen(wanted, screens)) return;
   // As a bad command line ends the start: one line and the usage exit code.
   std::fprintf(stderr, "%s: %s\n", program_invocation_short_name,
@@ -244,6 +241,7 @@ void SdlHost::destroy_window(WindowId window) {
     fullscreen_.reset();
     minimise_.cancel();
   }
+  if (const Window* w = windows_.find(window); w && display_) display_->forget(w->sdl.get());
   windows_.remove(window);
 }
 

@@ -5,7 +5,7 @@
 // Does not look at any screen itself.
 #pragma once
 
-#include "present/letterbox.h"
+#include "scale_box.h"
 
 namespace platform::host::sdl {
 

@@ -8,7 +8,7 @@
 #include <SDL.h>
 
 #include "platform/host/host.h"
-#include "present/letterbox.h"
+#include "scale_box.h"
 #include "present/presenter.h"
 #include "scaler.h"
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "x11/display_link.h"
+#include "x11/x11_monitors.h"
 
 namespace platform::host::sdl {
 namespace {
@@ -31,6 +32,10 @@ class X11Display final : public DisplayServer {
   // The events that tell it can come in any order when a window manager
   // dies: looked at by state.
   bool looks_for_lost_focus() const override { return true; }
+  void forget(SDL_Window* window) override {
+    const Uint32 id = SDL_GetWindowID(window);
+    std::erase_if(known_, [id](const Known& k) { return k.sdl_id == id; });
+  }
   bool unhide_shown_window(SDL_Window* window) override {
     const X11Window* x = of(window);
     return x != nullptr && x11_unhide_shown_window(*x);
@@ -62,8 +67,12 @@ class X11Display final : public DisplayServer {
   // nothing puts a window back.
   bool frames_windows(SDL_Window* window) override { return window_manager_running(window); }
   bool restores_place(SDL_Window* window) override { return window_manager_running(window); }
-  // RandR's monitors: one output may be split into several.
-  bool screens_are_sdl_displays() const override { return false; }
+  // RandR's monitors: one output may be split into several, and where the
+  // window is tells which.
+  std::vector<Screen> screens(SDL_Window* window) override { return x11_screens(window); }
+  std::optional<std::size_t> screen_placed_on(SDL_Window*, const std::vector<Screen>&) override {
+    return std::nullopt;
+  }
 
  private:
   struct Known {

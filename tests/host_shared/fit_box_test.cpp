@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
-#include "present/letterbox.h"
+#include "scale_box.h"
 
 #include <gtest/gtest.h>
 
-namespace platform::host::sdl {
+namespace platform::host {
 namespace {
 
 struct FitCase {
@@ -12,7 +12,7 @@ struct FitCase {
   Rect expected;
 };
 
-TEST(Letterbox, A640By480ModeFitsEachScreenWithItsAspectKept) {
+TEST(FitBox, A640By480ModeFitsEachScreenWithItsAspectKept) {
   const FitCase cases[] = {
       {640, 480, {0, 0, 640, 480}},     // the mode itself
       {1280, 960, {0, 0, 1280, 960}},   // exact double
@@ -26,23 +26,23 @@ TEST(Letterbox, A640By480ModeFitsEachScreenWithItsAspectKept) {
       {1, 1, {0, 0, 1, 1}},
   };
   for (const FitCase& c : cases) {
-    EXPECT_EQ(letterbox(c.output_width, c.output_height, 640, 480), c.expected)
+    EXPECT_EQ(fit_box(c.output_width, c.output_height, 640, 480), c.expected)
         << c.output_width << "x" << c.output_height;
   }
 }
 
-TEST(Letterbox, NonPositiveSizesGiveAnEmptyRectangle) {
+TEST(FitBox, NonPositiveSizesGiveAnEmptyRectangle) {
   const int sizes[][4] = {{0, 480, 640, 480},
                           {640, 0, 640, 480},
                           {-640, 480, 640, 480},
                           {640, 480, 0, 480},
                           {640, 480, 640, -1}};
-  for (const auto& s : sizes) EXPECT_EQ(letterbox(s[0], s[1], s[2], s[3]), Rect{});
+  for (const auto& s : sizes) EXPECT_EQ(fit_box(s[0], s[1], s[2], s[3]), Rect{});
 }
 
-TEST(Letterbox, LargeScreensDoNotOverflowTheArithmetic) {
+TEST(FitBox, LargeScreensDoNotOverflowTheArithmetic) {
   // 60000 * 40000 does not fit 32 bits; the fit must still be exact.
-  EXPECT_EQ(letterbox(60000, 50000, 50000, 40000), (Rect{0, 1000, 60000, 48000}));
+  EXPECT_EQ(fit_box(60000, 50000, 50000, 40000), (Rect{0, 1000, 60000, 48000}));
 }
 
 struct MapCase {
@@ -51,7 +51,7 @@ struct MapCase {
   Point expected;
 };
 
-TEST(WindowToMode, PositionsMapBackThroughTheShownRectangle) {
+TEST(OutputToMode, PositionsMapBackThroughTheShownRectangle) {
   const Rect shown{160, 0, 960, 720};  // 640 x 480 on 1280 x 720
   const MapCase cases[] = {
       {160, 0, {0, 0}},   {1119, 719, {639, 479}},  {640, 360, {320, 240}},
@@ -60,13 +60,13 @@ TEST(WindowToMode, PositionsMapBackThroughTheShownRectangle) {
       {-50, -50, {0, 0}}, {5000, 5000, {639, 479}},
   };
   for (const MapCase& c : cases) {
-    EXPECT_EQ(window_to_mode(shown, 640, 480, c.x, c.y), c.expected) << c.x << "," << c.y;
+    EXPECT_EQ(output_to_mode(shown, 640, 480, c.x, c.y), c.expected) << c.x << "," << c.y;
   }
 }
 
-TEST(WindowToMode, AnEmptyRectangleMapsToTheOrigin) {
-  EXPECT_EQ(window_to_mode(Rect{}, 640, 480, 300, 200), Point{});
+TEST(OutputToMode, AnEmptyRectangleMapsToTheOrigin) {
+  EXPECT_EQ(output_to_mode(Rect{}, 640, 480, 300, 200), Point{});
 }
 
 }  // namespace
-}  // namespace platform::host::sdl
+}  // namespace platform::host

@@ -1,38 +1,20 @@
 // SPDX-License-Identifier: MIT
-// Reading the screens: RandR's monitors on X11, SDL's displays elsewhere
-// (and on an X server without RandR 1.5).
+// The X server's screens: RandR's monitors, one output possibly split into
+// several; SDL's displays on a server without RandR 1.5.
+#include "x11/x11_monitors.h"
+
 #include <SDL_syswm.h>
 #include <X11/extensions/Xrandr.h>
 
-#include "display_server.h"
-#include "screens.h"
-
 namespace platform::host::sdl {
 namespace {
-
-Rect from_sdl(const SDL_Rect& r) { return Rect{r.x, r.y, r.w, r.h}; }
 
 Rect intersect(const Rect& a, const Rect& b) {
   const SDL_Rect sa{a.x, a.y, a.width, a.height};
   const SDL_Rect sb{b.x, b.y, b.width, b.height};
   SDL_Rect out{};
   if (SDL_IntersectRect(&sa, &sb, &out) != SDL_TRUE) return a;
-  return from_sdl(out);
-}
-
-std::vector<Screen> sdl_displays() {
-  std::vector<Screen> screens;
-  const int count = SDL_GetNumVideoDisplays();
-  for (int i = 0; i < count; ++i) {
-    SDL_Rect bounds{};
-    if (SDL_GetDisplayBounds(i, &bounds) != 0 || bounds.w <= 0 || bounds.h <= 0) continue;
-    SDL_Rect usable = bounds;
-    if (SDL_GetDisplayUsableBounds(i, &usable) != 0 || usable.w <= 0 || usable.h <= 0)
-      usable = bounds;
-    const char* name = SDL_GetDisplayName(i);
-    screens.push_back(Screen{name ? name : "", from_sdl(bounds), from_sdl(usable)});
-  }
-  return screens;
+  return Rect{out.x, out.y, out.w, out.h};
 }
 
 // The desktop's usable area over a monitor: what SDL says of the display
@@ -75,8 +57,7 @@ std::vector<Screen> x11_monitors(Display* display) {
 
 }  // namespace
 
-std::vector<Screen> list_screens(const DisplayServer& server, SDL_Window* window) {
-  if (server.screens_are_sdl_displays()) return sdl_displays();
+std::vector<Screen> x11_screens(SDL_Window* window) {
   std::vector<Screen> screens;
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
