@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-// Pixel memory that shows in a window: SDL's own window framebuffer (X11 and
-// the like), or shared-memory buffers handed to a Wayland compositor, where
-// SDL has none without GL. Does not scale or convert: the presenter draws.
+// Pixel memory that shows in a window: SDL's own window framebuffer, or
+// shared-memory buffers handed to a Wayland compositor, where SDL has none
+// without GL. Does not scale or convert: the presenter draws.
 #pragma once
 
 #include <SDL.h>
