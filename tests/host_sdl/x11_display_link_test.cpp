@@ -339,8 +339,8 @@ TEST_F(X11DisplayLink, TheFrameIsAskedThroughTheMotifHints) {
 // A window manager only starting drops the first request; the map is asked
 // again until one is carried out, and given up after the patience.
 TEST_F(X11DisplayLink, TheMapIsAskedAgainUntilTheWindowManagerCarriesItOut) {
-  const milliseconds again(150);
-  const milliseconds patience(600);
+  const milliseconds again(250);  // the host's own; a slow window manager has a margin
+  const milliseconds patience(1000);
   const struct {
     int map_at;
     bool mapped;
