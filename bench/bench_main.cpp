@@ -61,7 +61,7 @@ void PrintMachine(std::FILE* out) {
   const char* release = uname(&system) == 0 ? system.release : "unknown";
   using platform::quorvel::KernelLevel;
   std::string supported;
-  for (KernelLevel level : {KernelLevel::Baseline, KernelLevel::Avx2, KernelLevel::Avx512})
+  for (KernelLevel level : platform::cpu::kLevels)
     if (platform::quorvel::level_supported(level))
       supported +=
           std::string(supported.empty() ? "" : ", ") + platform::quorvel::level_name(level);

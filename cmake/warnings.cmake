@@ -14,7 +14,7 @@ endfunction()
 # stalling the run. Unit cases get a few seconds; a suite that needs longer
 # says so. The sanitizer build runs several times slower and gets more, and
 # a cross build's tests under an emulator more still.
-# QV_EMULATED_TIMEOUT_FACTOR scales the timeouts of tests registered by hand.
+# Tests registered by hand scale their timeouts by QV_TEST_TIMEOUT_FACTOR too.
 set(QV_UNIT_TEST_TIMEOUT 5)
 if(CMAKE_CROSSCOMPILING_EMULATOR)
   set(QV_EMULATED_TIMEOUT_FACTOR 8)
