@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -158,6 +159,33 @@ TEST_F(KeyboardGuardTest, ModifiersReachTheListenerOnlyAfterAKeymap) {
   const std::vector<std::string> want = {"repeat 25", "key 30",   "keymap 1",   "modifiers 8",
                                          "keymap 0",  "keymap 1", "modifiers 2"};
   EXPECT_EQ(heard_.events, want);
+}
+
+int open_descriptors() {
+  int count = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd"))
+    ++count;
+  return count;
+}
+
+// A keyboard whose slot later keyboards took has no listener left; the
+// keymap's descriptor, which the event hands over, is closed all the same.
+TEST_F(KeyboardGuardTest, ADisplacedKeyboardsKeymapLeavesNoDescriptorOpen) {
+  wl_resource* first = server_keyboard_;
+  std::vector<wl_keyboard*> later;
+  Heard ignored;
+  for (int i = 0; i < 8; ++i) {
+    later.push_back(wl_seat_get_keyboard(seat_));
+    wl_keyboard_add_listener(later.back(), &kListener, &ignored);
+  }
+  pump();
+  const int before = open_descriptors();
+  server_keyboard_ = first;
+  send_keymap(WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1, "xkb_keymap { };");
+  pump();
+  EXPECT_EQ(open_descriptors(), before);
+  EXPECT_TRUE(heard_.events.empty()) << "a displaced keyboard's listener was called";
+  for (wl_keyboard* k : later) wl_keyboard_destroy(k);
 }
 
 // The gate itself: an xkb keymap with something in it opens it; any other

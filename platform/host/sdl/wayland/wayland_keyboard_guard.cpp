@@ -2,6 +2,7 @@
 #include "wayland/wayland_keyboard_guard.h"
 
 #include <dlfcn.h>
+#include <unistd.h>
 #include <SDL.h>
 #include <wayland-client.h>
 #include <xkbcommon/xkbcommon-compose.h>
@@ -31,7 +32,8 @@ std::array<Guarded, 8> guarded;
 std::size_t next_slot = 0;
 
 // Null only for a keyboard whose slot a later one took: its events are
-// dropped, there being no listener left to give them to.
+// dropped (its keymap's descriptor closed), there being no listener left to
+// give them to.
 Guarded* find(wl_keyboard* keyboard) {
   for (Guarded& g : guarded) {
     if (g.keyboard == reinterpret_cast<wl_proxy*>(keyboard)) return &g;
@@ -42,7 +44,10 @@ Guarded* find(wl_keyboard* keyboard) {
 void on_keymap(void* data, wl_keyboard* keyboard, std::uint32_t format, int fd,
                std::uint32_t size) {
   Guarded* g = find(keyboard);
-  if (g == nullptr) return;
+  if (g == nullptr) {
+    ::close(fd);  // the event hands the descriptor over, and nobody else will take it
+    return;
+  }
   g->gate.keymap(format, size);
   KeymapEvent::begin();
   g->listener->keymap(data, keyboard, format, fd, size);
