@@ -19,6 +19,8 @@
 #include <string>
 #include <thread>
 
+#include "tests/support/eventually.h"
+
 namespace platform::host::sdl {
 namespace {
 
@@ -35,14 +37,7 @@ int nice_of(pid_t pid) {
   return std::atoi(autogroup(pid).substr(autogroup(pid).rfind(' ') + 1).c_str());
 }
 
-bool eventually(const std::function<bool()>& done) {
-  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() >= give_up) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  return true;
-}
+using qv_test::eventually;
 
 // The kernel refuses a change within a tenth of a second of anyone's last.
 bool lower_own_group() {

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "session/close_signals.h"
+#include "tests/support/eventually.h"
 
 namespace platform::host::sdl {
 namespace {
@@ -50,15 +51,7 @@ TEST(MayLeaveIdleClass, FollowsTheNiceLimitUnlessTheThreadMayRaiseAnyPriority) {
         << "nice " << c.nice << ", limit " << c.limit << (c.capable ? ", capable" : "");
 }
 
-// Polls for what another thread brings about; false after five seconds.
-bool eventually(const std::function<bool()>& done) {
-  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() >= give_up) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  return true;
-}
+using qv_test::eventually;
 
 bool may_leave_idle_class_here() {
   rlimit limit{};
